@@ -1,0 +1,24 @@
+// A modal run inside the one window: a local event loop that ends with a result. The overlay,
+// the pop-up pages, the About box and the waiting panel use it instead of separate dialogs.
+#pragma once
+
+#include <QEventLoop>
+#include <QPointer>
+
+class ModalRun {
+public:
+    // Runs until End() is called; returns End's result.
+    int Exec();
+    void End(int result);
+    bool Running() const { return running_; }
+
+    // How many modal runs are open right now (UI thread only); the host holds page changes
+    // back while this is not zero, so no page is destroyed under a running loop.
+    static int Depth();
+
+private:
+    QEventLoop loop_;
+    int result_ = 0;
+    bool running_ = false;
+    bool ended_ = false;
+};

@@ -1,0 +1,16 @@
+#include "app/SkarvelApp.h"
+
+#include "app/SkarvelDlg.h"
+
+CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Skarvel"));
+    setApplicationDisplayName(QStringLiteral("Setup Wizard"));
+    setDesktopFileName(QStringLiteral("skarvel"));
+    setQuitOnLastWindowClosed(true);
+}
+
+int CSkarvelApp::Run() {
+    CSkarvelDlg window;
+    window.show();
+    return exec();
+}

@@ -1,0 +1,113 @@
+#include "app/SkarvelDlg.h"
+
+#include "app/InterDialog.h"
+#include "app/LanguageTables.h"
+#include "app/Languages.h"
+#include "app/Messages.h"
+#include "app/Shadow.h"
+#include "app/WizMessage.h"
+#include "platform/EmbeddedResources.h"
+#include "platform/IconFile.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
+namespace {
+QIcon AppIcon() {
+    const EmbeddedResource ico = FindEmbeddedResource("ICO", kIconResourceId);
+    QIcon icon;
+    if (ico) {
+        QImage img;
+        if (img.loadFromData(ico.data, static_cast<int>(ico.size), "ICO"))
+            icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
+}
+} // namespace
+
+CSkarvelDlg::CSkarvelDlg(bool writeIcon) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowIcon(AppIcon());
+    setWindowTitle(QStringLiteral("Setup Wizard"));
+
+    // Every run starts in English.
+    SetCurrentLanguage(kEnglish);
+    WriteLanguageTable(kEnglish);
+
+    setFixedSize(kWidth, kHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+    }
+    host_ = new CInterDialog(this);
+    host_->move(kHostOffset, kHostOffset);
+    host_->hide();
+    connect(host_, &CInterDialog::finished, this, &QWidget::close);
+
+    DrawShadow();
+    startTimer_ = startTimer(50);
+    if (writeIcon)
+        WriteIconFiles();
+}
+
+CSkarvelDlg::~CSkarvelDlg() = default;
+
+void CSkarvelDlg::DrawShadow() {
+    const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
+    shadow_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage mask(kWidth, kHeight, QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shadow_.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const int a = s.at(x, y);
+            row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
+            const bool content = x >= 10 && y >= 10 && x < kWidth - 10 && y < kHeight - 10;
+            if (a > 0 || content)
+                mask.setPixel(x, y, 1);
+        }
+    }
+    // Clicks on fully transparent pixels fall through to whatever lies below.
+    setMask(QBitmap::fromImage(mask));
+}
+
+void CSkarvelDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, shadow_);
+}
+
+void CSkarvelDlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != startTimer_)
+        return QWidget::timerEvent(e);
+    killTimer(startTimer_);
+    startTimer_ = 0;
+    StartHostNow();
+}
+
+void CSkarvelDlg::StartHostNow() {
+    if (startTimer_) {
+        killTimer(startTimer_);
+        startTimer_ = 0;
+    }
+    if (hostStarted_)
+        return;
+    hostStarted_ = true;
+    host_->Start();
+}
+
+bool CSkarvelDlg::event(QEvent* e) {
+    if (e->type() != WizEvent::Type())
+        return QWidget::event(e);
+    auto* m = static_cast<WizEvent*>(e);
+    if (m->message == WM_WIZ_NAVIGATE && m->wParam == NAV_MINIMIZE) {
+        showMinimized();
+    } else if (m->message == WM_WIZ_MOVE) {
+        move(static_cast<int>(m->wParam) - kHostOffset, static_cast<int>(m->lParam) - kHostOffset);
+    }
+    return true;
+}

@@ -1,0 +1,7 @@
+// GetText for widgets: the same lookup, as a QString.
+#pragma once
+
+#include <QString>
+
+QString UiText(const char* key, const char* def, const QString& a0 = {}, const QString& a1 = {},
+               const QString& a2 = {}, const QString& a3 = {});

@@ -1,0 +1,67 @@
+#include "platform/PrivateTempDir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+bool IsPrivateDir(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+} // namespace
+
+std::string PrivateTempDir(std::string_view base) {
+    std::string root(base);
+    if (root.empty()) {
+        const char* env = std::getenv("TMPDIR");
+        root = (env && *env) ? env : "/tmp";
+    }
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+
+    const std::string fixed = root + "/skarvel-" + std::to_string(geteuid());
+    if (mkdir(fixed.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (IsPrivateDir(fixed))
+            return fixed + "/";
+    }
+    // Somebody else holds the usual name (or it is not safe): take a fresh unique folder.
+    std::string tmpl = fixed + "-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr)
+        return {};
+    return std::string(buf.data()) + "/";
+}
+
+bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,
+                      size_t size) {
+    if (dir.empty() || name.empty() || name.find('/') != std::string::npos)
+        return false;
+    const std::string path = dir + name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const auto* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (close(fd) != 0)
+        ok = false;
+    return ok;
+}

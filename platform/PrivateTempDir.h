@@ -1,0 +1,16 @@
+// A temporary folder that only this user can write, for the language table files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Returns "<base>/skarvel-<uid>/" (with the trailing separator), creating it 0700. An existing
+// entry of that name is used only if it is a real directory (not a link) owned by this user with
+// no group/other access; otherwise a fresh mkdtemp folder is made beside it. `base` defaults to
+// $TMPDIR or /tmp. Returns an empty string when no private folder can be had.
+std::string PrivateTempDir(std::string_view base = {});
+
+// Creates or truncates `dir` + `name` and writes `data` to it, refusing to follow a symbolic
+// link planted at that name. The file is created 0600. True when every byte was written.
+bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,
+                      size_t size);

@@ -1,0 +1,125 @@
+// Renders the wizard to PNG without a display: any page, any pop-up kind, the About box, in any
+// language, either the page host alone (860 x 640) or the whole window with its shadow.
+//
+//   skarvel-screenshot --page 7 --lang 21 --out page7-jp.png
+//   skarvel-screenshot --page 3 --popup 2 --window --out led.png
+//   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
+// The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
+#include "app/AboutDlg.h"
+#include "app/InterDialog.h"
+#include "app/LanguageTables.h"
+#include "app/PopupKinds.h"
+#include "app/SkarvelDlg.h"
+#include "app/TransparentPage.h"
+#include "pages/WizardPage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+struct Shot {
+    int page = 1;
+    int popup = 0;
+    bool about = false;
+    bool window = false;
+    int lang = 0;
+};
+
+bool Render(const Shot& shot, const QString& out) {
+    CSkarvelDlg dlg(/*writeIcon=*/false);
+    if (shot.lang != 0) {
+        SetCurrentLanguage(shot.lang);
+        if (!WriteLanguageTable(shot.lang))
+            std::fprintf(stderr, "note: language %d has no table yet; English texts shown\n",
+                         shot.lang);
+    }
+    dlg.show();
+    dlg.StartHostNow();
+    CInterDialog* host = dlg.Host();
+    host->ShowPage(shot.page);
+    std::unique_ptr<CTransparentPage> overlay;
+    std::unique_ptr<CAboutDlg> about;
+    if (shot.popup) {
+        overlay = std::make_unique<CTransparentPage>(host, shot.popup, PopupParams{});
+        overlay->ShowStill();
+    } else if (shot.about) {
+        about = std::make_unique<CAboutDlg>(host);
+        about->ShowStill();
+    }
+    QApplication::processEvents();
+    const QPixmap pix = shot.window ? dlg.grab() : host->grab();
+    const bool ok = pix.save(out, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(out));
+    return ok;
+}
+
+int IntArg(const char* v) { return v ? std::atoi(v) : 0; }
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    Shot shot;
+    QString out = QStringLiteral("shot.png");
+    QString allDir;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(a, "--page")) {
+            shot.page = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--popup")) {
+            shot.popup = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--lang")) {
+            shot.lang = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--out") && v) {
+            out = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--all") && v) {
+            allDir = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--window")) {
+            shot.window = true;
+        } else if (!std::strcmp(a, "--about")) {
+            shot.about = true;
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--page N] [--popup KIND | --about] [--lang L] [--window] "
+                         "[--out FILE.png | --all DIR]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+
+    if (allDir.isEmpty())
+        return Render(shot, out) ? 0 : 1;
+
+    QDir().mkpath(allDir);
+    bool ok = true;
+    const QString suffix = QStringLiteral("-lang%1.png").arg(shot.lang);
+    for (int page = 1; page <= 14; ++page) {
+        Shot s = shot;
+        s.page = page;
+        ok &= Render(s, allDir + QStringLiteral("/page%1").arg(page, 2, 10, QLatin1Char('0')) +
+                            suffix);
+    }
+    for (int kind = 0; kind <= 20; ++kind) {
+        if (!PopupClassName(kind))
+            continue;
+        Shot s = shot;
+        s.popup = kind;
+        ok &= Render(s, allDir + QStringLiteral("/popup%1").arg(kind, 2, 10, QLatin1Char('0')) +
+                            suffix);
+    }
+    Shot s = shot;
+    s.about = true;
+    s.window = true;
+    ok &= Render(s, allDir + QStringLiteral("/about") + suffix);
+    return ok ? 0 : 1;
+}
