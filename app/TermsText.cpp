@@ -1,5 +1,6 @@
 #include "app/TermsText.h"
 
+#include <cctype>
 #include <utility>
 
 std::vector<TermsRun> BuildTermsRuns(const std::function<std::string(std::string_view)>& lookup) {
@@ -19,8 +20,15 @@ std::vector<TermsRun> BuildTermsRuns(const std::function<std::string(std::string
     // A section title runs straight on into its paragraph; the sections are separated by an
     // empty line.
     auto section = [&](const char* title, const char* body, bool breakAfter) {
-        add(lookup(title), TermsStyle::Heading);
-        add(lookup(body), TermsStyle::Body);
+        const std::string heading = lookup(title);
+        const std::string text = lookup(body);
+        add(heading, TermsStyle::Heading);
+        // The table reader trims the blank a title ends with; without one the title's last
+        // word would run straight into the paragraph ("grant.Quenor").
+        if (!heading.empty() && !text.empty() && !std::isspace(static_cast<unsigned char>(heading.back())) &&
+            !std::isspace(static_cast<unsigned char>(text.front())))
+            add(" ", TermsStyle::Body);
+        add(text, TermsStyle::Body);
         if (breakAfter)
             add(twoBreaks, TermsStyle::Body);
     };

@@ -21,5 +21,6 @@ struct TermsRun {
 
 // Builds the runs with `lookup(key)` (the language text of a key, empty when the table lacks
 // it). Line breaks are runs of "\n" in the style that is current when they are appended. A key
-// a table lacks contributes nothing but the line breaks that follow it.
+// a table lacks contributes nothing but the line breaks that follow it. A section title runs on
+// into its paragraph on the same line, separated by one blank.
 std::vector<TermsRun> BuildTermsRuns(const std::function<std::string(std::string_view)>& lookup);

@@ -22,7 +22,7 @@ CMacDisplayPage::CMacDisplayPage(QWidget* overlay, const PopupParams& params)
     AddTitle(QRect(30, 14, 460, 40),
              UiText("nvrsearch_04", "The MAC Address is on the back of your NVR."));
     auto* hint = new CBaseStatic2(this, UiText("nvrsearch_02", ""));
-    hint->setGeometry(30, 290, kPanel.width() - 60, 46);
+    hint->setGeometry(20, 288, kPanel.width() - 40, 46);
     hint->SetFontSize(12);
     hint->SetTextColour(ControlStyle::kTextGrey);
     hint->SetAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -46,8 +46,7 @@ void CMacDisplayPage::paintEvent(QPaintEvent* e) {
     const QStringList lines = LabelLines();
     for (int i = 0; i < 4; ++i) {
         // The model stands out as on a printed label; the MAC line is what the person looks for.
-        QFont f = ControlStyle::ControlFont(i == 0 ? 15 : 12, i == 0 || i == 3, false,
-                                            QStringLiteral("Arial"));
+        QFont f = ControlStyle::ControlFont(14, i == 0 || i == 3, false, QStringLiteral("Arial"));
         p.setFont(f);
         p.setPen(i == 3 ? QColor(0x1F, 0x25, 0x29) : QColor(0x3E, 0x46, 0x4C));
         p.drawText(QPointF(kLineX, kLineY[i]), lines[i]);

@@ -24,9 +24,9 @@ std::string Flatten(const std::vector<TermsRun>& runs) {
 TEST(TermsText, AppendsKeysInOrderWithTheirBreaks) {
     const std::string expected =
         "<eula_01>\n\n<eula_02>\n\n<eula_03>\n\n<eula_04>\n\n"
-        "<eula_05><eula_06>\n\n<eula_07><eula_08>\n\n<eula_09><eula_10>\n\n"
-        "<eula_11><eula_12>\n\n<eula_13><eula_14>\n\n<eula_15><eula_16>\n\n"
-        "<eula_16_1>\n\n<eula_17><eula_18>\n\n<eula_19><eula_20>";
+        "<eula_05> <eula_06>\n\n<eula_07> <eula_08>\n\n<eula_09> <eula_10>\n\n"
+        "<eula_11> <eula_12>\n\n<eula_13> <eula_14>\n\n<eula_15> <eula_16>\n\n"
+        "<eula_16_1>\n\n<eula_17> <eula_18>\n\n<eula_19> <eula_20>";
     EXPECT_EQ(Flatten(Build()), expected);
 }
 
@@ -51,5 +51,18 @@ TEST(TermsText, MissingKeyLeavesOnlyItsBreaks) {
     const std::string text = Flatten(Build({{"eula_16_1", ""}}));
     EXPECT_NE(text.find("<eula_16>\n\n\n\n<eula_17>"), std::string::npos);
     EXPECT_EQ(text.find("eula_16_1"), std::string::npos);
+}
+
+TEST(TermsText, TitleAndParagraphGetOneBlankBetweenThem) {
+    auto last = [](std::string title, std::string body) {
+        const std::string all = Flatten(BuildTermsRuns([&](std::string_view key) {
+            return key == "eula_19" ? title : key == "eula_20" ? body : std::string();
+        }));
+        return all.substr(all.find_last_of('\n') + 1);
+    };
+    EXPECT_EQ(last("9. Law.", "Text."), "9. Law. Text.");
+    EXPECT_EQ(last("9. Law. ", "Text."), "9. Law. Text.");
+    EXPECT_EQ(last("9. Law.", " Text."), "9. Law. Text.");
+    EXPECT_EQ(last("9. Law.", ""), "9. Law.");
 }
 } // namespace
