@@ -39,5 +39,5 @@ CAlarmDisplayPage::CAlarmDisplayPage(QWidget* overlay, const PopupParams& params
     }
     ok_->SetFarEast(ControlStyle::FarEastNow());
     // Formatting erases data: with a choice offered, the safe answer has the focus.
-    setFocusProxy(cancel_ ? cancel_ : ok_);
+    SetInitialFocus(cancel_ ? cancel_ : ok_);
 }

@@ -25,7 +25,7 @@ CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params)
     AddCloseCross(QPoint(416, 10), IDCANCEL);
     CAmbelButton* close = AddEndButton(QRect(161, 160, 118, 43), UiText("Close", "Close"), IDOK, true);
     close->SetFarEast(ControlStyle::FarEastNow());
-    setFocusProxy(close);
+    SetInitialFocus(close);
 }
 
 QString CErrorPage::Message() const { return text_->Text(); }

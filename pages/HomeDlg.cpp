@@ -53,7 +53,7 @@ CHomeDlg::CHomeDlg(CInterDialog* host) : CWizardPage(host, 1) {
     AddVersionLabel();
     AddTitleButtons();
     Relabel();
-    setFocusProxy(start_);
+    SetInitialFocus(start_);
 }
 
 void CHomeDlg::Relabel() {

@@ -22,5 +22,5 @@ CInstallCamPage::CInstallCamPage(QWidget* overlay, const PopupParams& params)
     picture_ = new CImageBox(this, IDB_INSTALL_CAMERA);
     const int top = kPictureTop - (CurrentLanguage() == kPortuguese ? kPortugueseShift : 0);
     picture_->setGeometry(79, top, 400, 222);
-    setFocusProxy(AddCloseCross(QPoint(kPanel.width() - 29, 15), IDCANCEL));
+    SetInitialFocus(AddCloseCross(QPoint(kPanel.width() - 29, 15), IDCANCEL));
 }

@@ -45,5 +45,5 @@ void CInstructionPage::FinishLayout() {
     next_ = AddNextButton();
     AddVersionLabel();
     AddTitleButtons();
-    setFocusProxy(next_);
+    SetInitialFocus(next_);
 }

@@ -42,7 +42,7 @@ CLEDRedPage::CLEDRedPage(QWidget* overlay, const PopupParams& params)
     link_->SetFarEast(ControlStyle::FarEastNow());
 
     AddCloseCross(QPoint(569, 15), IDCANCEL);
-    setFocusProxy(link_);
+    SetInitialFocus(link_);
 }
 
 bool CLEDRedPage::OnWizMessage(int message, qintptr wParam, qintptr) {

@@ -23,5 +23,5 @@ CNetAlarmPage::CNetAlarmPage(QWidget* overlay, const PopupParams& params)
                                        true);
     skip->SetFarEast(ControlStyle::FarEastNow());
     retry->SetFarEast(ControlStyle::FarEastNow());
-    setFocusProxy(retry);
+    SetInitialFocus(retry);
 }

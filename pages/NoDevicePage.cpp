@@ -24,5 +24,5 @@ CNoDevicePage::CNoDevicePage(QWidget* overlay, const PopupParams& params)
     connect(ok_, &CAmbelButton::clicked, this, [this] { EndDialog(IDOK); });
 
     AddCloseCross(QPoint(kPanel.width() - 29, 15), IDCANCEL);
-    setFocusProxy(ok_);
+    SetInitialFocus(ok_);
 }

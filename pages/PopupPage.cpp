@@ -10,6 +10,7 @@
 #include "controls/ResourceIds.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -104,6 +105,13 @@ void CPopupPage::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void CPopupPage::focusInEvent(QFocusEvent* e) {
+    if (initialFocus_)
+        initialFocus_->setFocus(e->reason());
+    else
+        QWidget::focusInEvent(e);
 }
 
 bool CPopupPage::focusNextPrevChild(bool next) {

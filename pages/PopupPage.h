@@ -7,6 +7,7 @@
 #include "app/ModalRun.h"
 #include "app/PopupBroker.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CAmbelButton;
@@ -34,6 +35,9 @@ protected:
     // button when `primary`, an outlined button otherwise.
     CAmbelButton* AddEndButton(const QRect& r, const QString& text, int result, bool primary);
 
+    // The control that gets the focus when the pop-up opens (Enter then activates it).
+    void SetInitialFocus(QWidget* w) { initialFocus_ = w; }
+
     // The pop-up's title (bold, theme blue) and a paragraph (grey), wrapped inside `r`.
     CAmbelStatic2* AddTitle(const QRect& r, const QString& text);
     CAmbelStatic2* AddText(const QRect& r, const QString& text, int pixelSize = 14);
@@ -45,8 +49,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override; // Escape cancels, as in any dialog
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     PopupParams params_;
     ModalRun run_;
+    QPointer<QWidget> initialFocus_;
 };

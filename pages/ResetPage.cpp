@@ -24,5 +24,5 @@ CResetPage::CResetPage(QWidget* overlay, const PopupParams& params, QPoint topLe
                           UiText("RESET", "RESET"), IDOK, true);
     reset_->SetFarEast(ControlStyle::FarEastNow());
     AddCloseCross(QPoint(kSize.width() - 29, 15), IDCANCEL);
-    setFocusProxy(reset_);
+    SetInitialFocus(reset_);
 }

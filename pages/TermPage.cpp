@@ -33,7 +33,7 @@ CTermPage::CTermPage(QWidget* overlay, const PopupParams& params) : CPopupPage(o
     close_ = AddEndButton(QRect(291, 477, 118, 43), UiText("Close", "Close"), IDCANCEL, true);
     close_->hide();
     AddCloseCross(QPoint(671, 15), IDOK);
-    setFocusProxy(text_);
+    SetInitialFocus(text_);
 }
 
 void CTermPage::FillText() {

@@ -14,6 +14,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +37,20 @@ int CaptionWidth(const CAmbelButton* b) {
     return static_cast<int>(std::ceil(QFontMetricsF(b->CaptionFont()).horizontalAdvance(b->text())));
 }
 } // namespace
+
+void CWizardPage::SetInitialFocus(QWidget* w) {
+    initialFocus_ = w;
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CWizardPage::focusInEvent(QFocusEvent* e) {
+    // The host focuses the page when it shows it; hand that on to the page's main control.
+    // (A focus proxy would also pull that control to the front of the Tab order.)
+    if (initialFocus_)
+        initialFocus_->setFocus(e->reason());
+    else
+        QWidget::focusInEvent(e);
+}
 
 void CWizardPage::SetBackground(int imageId) {
     background_ = imageId;

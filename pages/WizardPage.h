@@ -7,6 +7,7 @@
 #include "app/PopupBroker.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class CAmbelButton;
@@ -47,11 +48,15 @@ protected:
     // top 536, 43 high and as wide as their text plus 40; ids 1002 and 1003.
     CAmbelButton* AddNextButton();
     CAmbelButton* AddBackButton();
+    // The control that gets the focus when the page is shown (its main button). The page
+    // itself then leaves the Tab order, so Tab walks the controls top to bottom.
+    void SetInitialFocus(QWidget* w);
     // A picture button at `r` that reports `id` to OnControl when clicked.
     CAmbelButton* AddButton(int id, const QRect& r, int normal, int hover, int pressed,
                             int disabled = 0);
 
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -62,6 +67,7 @@ private:
     CInterDialog* host_;
     int number_;
     int background_ = 0;
+    QPointer<QWidget> initialFocus_;
     bool dragging_ = false;
     QPoint lastMouse_;
 };

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "controls/AmbelButton.h"
 #include "controls/AmbelButton3.h"
+#include "controls/ControlStyle.h"
 #include "controls/ResourceIds.h"
 
 #include <QDesktopServices>
@@ -137,6 +138,34 @@ TEST_F(ButtonTest, DisabledButtonShowsDisabledAndIgnoresHoverAndClicks) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(b, &leave);
     EXPECT_NE(b->grab().toImage(), disabled);
+}
+
+TEST_F(ButtonTest, KeyboardFocusDrawsARingAndTheHoverLook) {
+    auto* b = new CAmbelButton(&page_, 5);
+    b->SetImages(IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
+    b->SetText(QStringLiteral("Next"));
+    b->setGeometry(10, 10, 120, 43);
+    b->show();
+    page_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
+    b->setFocus();
+    QTest::mouseClick(&page_, Qt::LeftButton, {}, QPoint(300, 150)); // the mouse was used last
+    b->setFocus();
+    EXPECT_FALSE(ControlStyle::ShowsFocus(b));
+    EXPECT_EQ(b->StateIndex(), CAmbelButton::Normal);
+    const QImage byMouse = b->grab().toImage();
+
+    QTest::keyClick(b, Qt::Key_Right); // any key switches to the keyboard look
+    EXPECT_TRUE(ControlStyle::ShowsFocus(b));
+    EXPECT_EQ(b->StateIndex(), CAmbelButton::Hover);
+    const QImage byKeys = b->grab().toImage();
+    EXPECT_NE(byKeys, byMouse);
+    // The ring runs along the edge, in the dark theme blue.
+    const QColor edge = byKeys.pixelColor(1, 21);
+    EXPECT_LT(std::abs(edge.red() - 0x17) + std::abs(edge.green() - 0x79) +
+                  std::abs(edge.blue() - 0x9A),
+              60)
+        << edge.name().toStdString();
 }
 
 class UrlCatcher : public QObject {

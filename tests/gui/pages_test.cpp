@@ -71,6 +71,19 @@ TEST_F(PagesTest, FirstSixSlotsHoldTheirOwnPages) {
     }
 }
 
+TEST_F(PagesTest, TabVisitsEveryControlOfTheHomePageInOrder) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        auto* b = qobject_cast<CAmbelButton*>(f);
+        seen.push_back(b ? std::to_string(b->ControlId()) : f->metaObject()->className());
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    const std::vector<std::string> expected = {"1001", "1000", "2", "CAmbelComboBox", "1001"};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(PagesTest, KeyboardWalksFromHomeToPageSixAndBack) {
     // Focus starts on the page's main button, so Enter alone walks forward.
     for (int n = 1; n <= 6; ++n) {
