@@ -25,7 +25,8 @@ std::vector<TermsRun> BuildTermsRuns(const std::function<std::string(std::string
         add(heading, TermsStyle::Heading);
         // The table reader trims the blank a title ends with; without one the title's last
         // word would run straight into the paragraph ("grant.Quenor").
-        if (!heading.empty() && !text.empty() && !std::isspace(static_cast<unsigned char>(heading.back())) &&
+        if (!heading.empty() && !text.empty() &&
+            !std::isspace(static_cast<unsigned char>(heading.back())) &&
             !std::isspace(static_cast<unsigned char>(text.front())))
             add(" ", TermsStyle::Body);
         add(text, TermsStyle::Body);

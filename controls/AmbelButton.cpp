@@ -69,9 +69,13 @@ void CAmbelButton::SetFarEast(bool on) {
     update();
 }
 
-QFont CAmbelButton::CaptionFont() const { return ControlFont(fontSize_, true, farEast_, fontFace_); }
+QFont CAmbelButton::CaptionFont() const {
+    return ControlFont(fontSize_, true, farEast_, fontFace_);
+}
 
-void CAmbelButton::SetOpenUrl(const QString& url) { url_ = url; }
+void CAmbelButton::SetOpenUrl(const QString& url) {
+    url_ = url;
+}
 
 void CAmbelButton::SetToggle(int group, int value, bool notify) {
     toggle_ = true;

@@ -7,8 +7,8 @@
 class CAmbelButton4 : public CAmbelButton {
     Q_OBJECT
 public:
-    CAmbelButton4(QWidget* parent, int controlId, int normal, int hover, int pressed,
-                  int disabled, const QString& tooltip);
+    CAmbelButton4(QWidget* parent, int controlId, int normal, int hover, int pressed, int disabled,
+                  const QString& tooltip);
 
     void SetTooltip(const QString& tooltip);
 };

@@ -20,7 +20,9 @@ CAmbelComboBox::CAmbelComboBox(QWidget* parent) : QWidget(parent) {
     setProperty("skarvelRole", static_cast<int>(QAccessible::ComboBox));
 }
 
-CAmbelComboBox::~CAmbelComboBox() { delete list_.data(); }
+CAmbelComboBox::~CAmbelComboBox() {
+    delete list_.data();
+}
 
 bool CAmbelComboBox::AddString(const QString& text, int value) {
     if (Count() >= CComboBoxList::kMaxItems)
@@ -49,9 +51,13 @@ void CAmbelComboBox::SetFarEast(bool on) {
     update();
 }
 
-void CAmbelComboBox::RefreshAccessible() { setAccessibleDescription(ItemText(current_)); }
+void CAmbelComboBox::RefreshAccessible() {
+    setAccessibleDescription(ItemText(current_));
+}
 
-bool CAmbelComboBox::DroppedDown() const { return list_ && list_->isVisible(); }
+bool CAmbelComboBox::DroppedDown() const {
+    return list_ && list_->isVisible();
+}
 
 void CAmbelComboBox::ShowDropDown() {
     if (DroppedDown() || items_.empty())
@@ -168,8 +174,8 @@ void CAmbelComboBox::paintEvent(QPaintEvent*) {
     chevron.setCapStyle(Qt::RoundCap);
     chevron.setJoinStyle(Qt::RoundJoin);
     p.setPen(chevron);
-    p.drawPolyline(QPolygonF({QPointF(cx - 5, cy - 2.5), QPointF(cx, cy + 2.5),
-                              QPointF(cx + 5, cy - 2.5)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(cx - 5, cy - 2.5), QPointF(cx, cy + 2.5), QPointF(cx + 5, cy - 2.5)}));
 
     const QFont f = ControlFont(fontSize_, false, farEast_);
     const QFontMetricsF fm(f);

@@ -12,7 +12,9 @@ CAmbelStatic::CAmbelStatic(QWidget* parent, const QString& text) : CDrawnStatic(
     SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void CAmbelStatic::Activate() { Notify(WM_TEXT_CLICKED, 0, 0); }
+void CAmbelStatic::Activate() {
+    Notify(WM_TEXT_CLICKED, 0, 0);
+}
 
 void CAmbelStatic::paintEvent(QPaintEvent*) {
     CMemDC dc(this);

@@ -20,7 +20,9 @@ CBaseStatic2::Shown CBaseStatic2::Resolve(const QString& marked) {
     return shown;
 }
 
-QString CBaseStatic2::SpokenText(const QString& text) const { return Resolve(text).text; }
+QString CBaseStatic2::SpokenText(const QString& text) const {
+    return Resolve(text).text;
+}
 
 void CBaseStatic2::paintEvent(QPaintEvent*) {
     CMemDC dc(this);

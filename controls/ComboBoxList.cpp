@@ -30,7 +30,9 @@ CComboBoxList::CComboBoxList(QWidget* window, QObject* owner, int rowHeight)
     repeat_->start();
 }
 
-CComboBoxList::~CComboBoxList() { qApp->removeEventFilter(this); }
+CComboBoxList::~CComboBoxList() {
+    qApp->removeEventFilter(this);
+}
 
 bool CComboBoxList::AddItem(const QString& text, int value) {
     if (Count() >= kMaxItems)
@@ -104,7 +106,9 @@ void CComboBoxList::Post(int message, qintptr wParam, qintptr lParam) {
     PostWizMessage(owner_, message, wParam, lParam);
 }
 
-void CComboBoxList::NotifyChosen(int index) { Post(WM_COMBO_SELECTED, index); }
+void CComboBoxList::NotifyChosen(int index) {
+    Post(WM_COMBO_SELECTED, index);
+}
 void CComboBoxList::NotifyHot(int) {}
 void CComboBoxList::NotifyClosed(int) {}
 
@@ -296,5 +300,5 @@ void CComboBoxList::paintEvent(QPaintEvent*) {
         p.drawPolyline(QPolygonF({c + QPointF(-5, -dy), c + QPointF(0, dy), c + QPointF(5, -dy)}));
     };
     strip(UpArrowRect(), true, first_ > 0, heldArrow_ < 0);
-    strip(DownArrowRect(), false, first_ + kVisibleRows < Count(), heldArrow_ > 0);
+    strip(DownArrowRect(), false, first_ + kVisibleRows<Count(), heldArrow_> 0);
 }

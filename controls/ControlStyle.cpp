@@ -89,11 +89,17 @@ QFont ControlFont(int pixelSize, bool bold, bool farEast, const QString& designe
     return f;
 }
 
-bool IsFarEastLanguage(int language) { return language == 4 || language == 5 || language == 21; }
+bool IsFarEastLanguage(int language) {
+    return language == 4 || language == 5 || language == 21;
+}
 
-bool FarEastNow() { return IsFarEastLanguage(CurrentLanguage()); }
+bool FarEastNow() {
+    return IsFarEastLanguage(CurrentLanguage());
+}
 
-bool ShowsFocus(const QWidget* w) { return g_keyboardMode && w && w->hasFocus(); }
+bool ShowsFocus(const QWidget* w) {
+    return g_keyboardMode && w && w->hasFocus();
+}
 
 void DrawFocusRing(QPainter& p, const QRectF& r, qreal radius) {
     p.save();

@@ -53,7 +53,9 @@ void CDrawnStatic::SetAlignment(Qt::Alignment a) {
     update();
 }
 
-QFont CDrawnStatic::TextFont() const { return ControlFont(fontSize_, bold_, farEast_, face_); }
+QFont CDrawnStatic::TextFont() const {
+    return ControlFont(fontSize_, bold_, farEast_, face_);
+}
 
 void CDrawnStatic::SetClickable(bool on) {
     clickable_ = on;
@@ -64,7 +66,9 @@ void CDrawnStatic::SetClickable(bool on) {
         unsetCursor();
 }
 
-bool CDrawnStatic::HitsLink(const QPoint&) const { return true; }
+bool CDrawnStatic::HitsLink(const QPoint&) const {
+    return true;
+}
 
 void CDrawnStatic::Notify(int message, qintptr wParam, qintptr lParam) {
     QObject* target = notifyTarget_ ? notifyTarget_.data() : parentWidget();

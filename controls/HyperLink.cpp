@@ -14,7 +14,9 @@ CHyperLink::CHyperLink(QWidget* parent, const QString& text) : CDrawnStatic(pare
     SetClickable(true);
 }
 
-void CHyperLink::Activate() { Notify(WM_TEXT_CLICKED, 0, 0); }
+void CHyperLink::Activate() {
+    Notify(WM_TEXT_CLICKED, 0, 0);
+}
 
 QRectF CHyperLink::TextRect() const {
     const QFontMetricsF fm(TextFont());
@@ -22,7 +24,9 @@ QRectF CHyperLink::TextRect() const {
     return bounds.intersected(QRectF(rect()));
 }
 
-bool CHyperLink::HitsLink(const QPoint& pos) const { return TextRect().contains(pos); }
+bool CHyperLink::HitsLink(const QPoint& pos) const {
+    return TextRect().contains(pos);
+}
 
 void CHyperLink::paintEvent(QPaintEvent*) {
     CMemDC dc(this);

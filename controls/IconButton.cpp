@@ -39,9 +39,9 @@ void CIconButton::PaintButton(QPainter& p) {
         p.save();
         if (state == Disabled && !Image(Disabled))
             p.setOpacity(0.5);
-        p.drawPixmap(QPointF(r.center().x() - size.width() / 2.0,
-                             r.center().y() - size.height() / 2.0),
-                     pix);
+        p.drawPixmap(
+            QPointF(r.center().x() - size.width() / 2.0, r.center().y() - size.height() / 2.0),
+            pix);
         p.restore();
     }
     if (ShowsFocus(this))

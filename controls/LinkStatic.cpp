@@ -21,7 +21,9 @@ void CLinkStatic::SetIcon(int iconId) {
     update();
 }
 
-void CLinkStatic::Activate() { Notify(WM_WIZ_POPUP, kind_, 0); }
+void CLinkStatic::Activate() {
+    Notify(WM_WIZ_POPUP, kind_, 0);
+}
 
 QSize CLinkStatic::IconSize() const {
     if (!icon_)
@@ -43,7 +45,9 @@ QRectF CLinkStatic::LinkRect() const {
     return QRectF(x, 0, w, height());
 }
 
-bool CLinkStatic::HitsLink(const QPoint& pos) const { return LinkRect().contains(pos); }
+bool CLinkStatic::HitsLink(const QPoint& pos) const {
+    return LinkRect().contains(pos);
+}
 
 void CLinkStatic::paintEvent(QPaintEvent*) {
     CMemDC dc(this);

@@ -31,9 +31,8 @@ QRect CListCtrlVScrollbar::ThumbRect() const {
         return {};
     const int page = std::max(1, source_->pageStep());
     const int track = height();
-    const int length =
-        std::clamp(static_cast<int>(static_cast<qint64>(track) * page / (range + page)), kMinThumb,
-                   track);
+    const int length = std::clamp(
+        static_cast<int>(static_cast<qint64>(track) * page / (range + page)), kMinThumb, track);
     const int top = static_cast<int>(static_cast<qint64>(track - length) *
                                      (source_->value() - source_->minimum()) / range);
     return QRect(0, top, width(), length);
@@ -64,7 +63,8 @@ void CListCtrlVScrollbar::paintEvent(QPaintEvent*) {
         p.setBrush(QColor::fromRgba(ControlStyle::kThemeBlue));
         p.drawRoundedRect(QRectF(thumb).adjusted(2, 1, -2, -1), r - 2, r - 2);
     } else {
-        p.drawPixmap(thumb.topLeft(), ResourceImages::ForWidget(IDB_SCROLL_THUMB, this, thumb.size()));
+        p.drawPixmap(thumb.topLeft(),
+                     ResourceImages::ForWidget(IDB_SCROLL_THUMB, this, thumb.size()));
     }
 }
 

@@ -15,7 +15,8 @@ CLoadingStatic::CLoadingStatic(QWidget* parent, const QString& text) : QWidget(p
     setProperty("skarvelRole", static_cast<int>(QAccessible::Animation));
     // Decode the frames now, so the first ticks do not stutter.
     for (int i = 0; i < kLoadingFrameCount; ++i)
-        ResourceImages::ForWidget(IDB_LOADING_1 + i, this, ResourceImages::LogicalSize(IDB_LOADING_1 + i));
+        ResourceImages::ForWidget(IDB_LOADING_1 + i, this,
+                                  ResourceImages::LogicalSize(IDB_LOADING_1 + i));
 }
 
 void CLoadingStatic::SetText(const QString& text) {

@@ -63,7 +63,9 @@ const ArtCatalogue& ResourceImages::Catalogue() {
     return catalogue;
 }
 
-bool ResourceImages::Has(int id) { return Catalogue().Find(id) != nullptr; }
+bool ResourceImages::Has(int id) {
+    return Catalogue().Find(id) != nullptr;
+}
 
 QSize ResourceImages::LogicalSize(int id) {
     const ArtEntry* e = Catalogue().Find(id);
@@ -98,4 +100,6 @@ QPixmap ResourceImages::ForWidget(int id, const QWidget* w, QSize size) {
     return Pixmap(id, size, w ? w->devicePixelRatioF() : 1.0);
 }
 
-void ResourceImages::ClearCache() { Cache().clear(); }
+void ResourceImages::ClearCache() {
+    Cache().clear();
+}

@@ -64,7 +64,8 @@ void CWaitingPage::RefreshCaption() {
             text += QStringLiteral("...");
     }
     shownBay_ = bay_ ? bay_->load(std::memory_order_acquire) : -1;
-    shownProgress_ = progress_ ? std::clamp(progress_->load(std::memory_order_acquire), 0, 100) : -1;
+    shownProgress_ =
+        progress_ ? std::clamp(progress_->load(std::memory_order_acquire), 0, 100) : -1;
     if (text != shown_) {
         shown_ = text;
         setAccessibleName(text);
@@ -113,9 +114,15 @@ void CWaitingPage::timerEvent(QTimerEvent* e) {
 }
 
 // The panel cannot be dismissed: keys and clicks stop here, and Tab stays on it.
-void CWaitingPage::keyPressEvent(QKeyEvent* e) { e->accept(); }
-void CWaitingPage::mousePressEvent(QMouseEvent* e) { e->accept(); }
-bool CWaitingPage::focusNextPrevChild(bool) { return true; }
+void CWaitingPage::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+}
+void CWaitingPage::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+bool CWaitingPage::focusNextPrevChild(bool) {
+    return true;
+}
 
 void CWaitingPage::paintEvent(QPaintEvent*) {
     QPainter p(this);

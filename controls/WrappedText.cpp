@@ -39,7 +39,9 @@ WrappedText::WrappedText(const QString& text, const QFont& font, qreal width,
     height_ = y;
 }
 
-int WrappedText::LineCount() const { return layout_->lineCount(); }
+int WrappedText::LineCount() const {
+    return layout_->lineCount();
+}
 
 QRectF WrappedText::FirstLineRect() const {
     if (layout_->lineCount() == 0)
@@ -54,7 +56,9 @@ QRectF WrappedText::InkRect() const {
     return all;
 }
 
-void WrappedText::Draw(QPainter& p, const QPointF& topLeft) const { layout_->draw(&p, topLeft); }
+void WrappedText::Draw(QPainter& p, const QPointF& topLeft) const {
+    layout_->draw(&p, topLeft);
+}
 
 QFont WrappedText::FitFont(const QString& text, QFont font, const QSizeF& box, int minPixels,
                            const std::vector<Bold>& bold) {

@@ -16,9 +16,8 @@ CAlarmDisplayPage::CAlarmDisplayPage(QWidget* overlay, const PopupParams& params
     mark->setGeometry(30, 27, 25, 25);
     // The two keys with a trailing blank are asked for as they are; the table reader ignores
     // blanks around key names.
-    AddTitle(QRect(64, 18, 330, 44),
-             formatWarning ? UiText("hddformat_04", "Important Alert")
-                           : UiText("hddformat_06 ", "No HD Found"));
+    AddTitle(QRect(64, 18, 330, 44), formatWarning ? UiText("hddformat_04", "Important Alert")
+                                                   : UiText("hddformat_06 ", "No HD Found"));
     AddText(QRect(30, 68, 380, 84),
             formatWarning
                 ? UiText("hddformat_05",
@@ -29,8 +28,8 @@ CAlarmDisplayPage::CAlarmDisplayPage(QWidget* overlay, const PopupParams& params
 
     const bool withCancel = params.number2 == 1;
     if (withCancel) {
-        cancel_ = AddEndButton(QRect(88, 160, 118, 43), UiText("CANCEL", "CANCEL"), IDCANCEL,
-                               false);
+        cancel_ =
+            AddEndButton(QRect(88, 160, 118, 43), UiText("CANCEL", "CANCEL"), IDCANCEL, false);
         cancel_->SetFarEast(ControlStyle::FarEastNow());
         ok_ = AddEndButton(QRect(240, 160, 118, 43), UiText("OK", "OK"), IDOK, true);
     } else {

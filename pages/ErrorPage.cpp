@@ -10,8 +10,7 @@
 
 #include <QAccessible>
 
-CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params)
-    : CPopupPage(overlay, params) {
+CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params) : CPopupPage(overlay, params) {
     SetPanel(kPanel);
     auto* mark = new CImageBox(this, IDB_ICON_ERROR);
     mark->setGeometry((kPanel.width() - 26) / 2, 30, 26, 26);
@@ -23,9 +22,12 @@ CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params)
     text_->SetTextColour(ControlStyle::kBodyText);
     text_->setProperty("skarvelRole", static_cast<int>(QAccessible::AlertMessage));
     AddCloseCross(QPoint(416, 10), IDCANCEL);
-    CAmbelButton* close = AddEndButton(QRect(161, 160, 118, 43), UiText("Close", "Close"), IDOK, true);
+    CAmbelButton* close =
+        AddEndButton(QRect(161, 160, 118, 43), UiText("Close", "Close"), IDOK, true);
     close->SetFarEast(ControlStyle::FarEastNow());
     SetInitialFocus(close);
 }
 
-QString CErrorPage::Message() const { return text_->Text(); }
+QString CErrorPage::Message() const {
+    return text_->Text();
+}

@@ -14,8 +14,7 @@ constexpr int kPortuguese = 1;
 CInstallCamPage::CInstallCamPage(QWidget* overlay, const PopupParams& params)
     : CPopupPage(overlay, params) {
     SetPanel(kPanel);
-    AddTitle(QRect(30, 18, 460, 44),
-             UiText("camsearch_07", "How to install your network camera?"));
+    AddTitle(QRect(30, 18, 460, 44), UiText("camsearch_07", "How to install your network camera?"));
     AddText(QRect(30, 66, 480, 46),
             UiText("camsearch_04", "Please connect the Ethernet cable from your network camera "
                                    "to your router."));

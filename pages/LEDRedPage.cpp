@@ -30,8 +30,8 @@ CLEDRedPage::CLEDRedPage(QWidget* overlay, const PopupParams& params)
         const int x = gap + i * (150 + gap);
         auto* picture = new CImageBox(this, pictures[i]);
         picture->setGeometry(x, 80, 150, 100);
-        AddText(QRect(x - 10, 192, 170, 104), tips[i], 13)->SetAlignment(Qt::AlignHCenter |
-                                                                         Qt::AlignTop);
+        AddText(QRect(x - 10, 192, 170, 104), tips[i], 13)
+            ->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
 
     link_ = new CLinkStatic(this, POPUP_RESET, UiText("intro_10", " How to reset your @@."),

@@ -17,10 +17,10 @@ CNetAlarmPage::CNetAlarmPage(QWidget* overlay, const PopupParams& params)
             UiText("intro_14", "Please make sure you are connected to the Internet. You will "
                                "not be able to use the myquenor service without it."),
             13);
-    CAmbelButton* skip = AddEndButton(QRect(87, 160, 118, 43), UiText("SKIP", "SKIP"), IDCANCEL,
-                                      false);
-    CAmbelButton* retry = AddEndButton(QRect(235, 160, 118, 43), UiText("RETRY", "RETRY"), IDOK,
-                                       true);
+    CAmbelButton* skip =
+        AddEndButton(QRect(87, 160, 118, 43), UiText("SKIP", "SKIP"), IDCANCEL, false);
+    CAmbelButton* retry =
+        AddEndButton(QRect(235, 160, 118, 43), UiText("RETRY", "RETRY"), IDOK, true);
     skip->SetFarEast(ControlStyle::FarEastNow());
     retry->SetFarEast(ControlStyle::FarEastNow());
     SetInitialFocus(retry);

@@ -20,8 +20,8 @@ CResetPage::CResetPage(QWidget* overlay, const PopupParams& params, QPoint topLe
     AddText(QRect(30, 272, kSize.width() - 60, 40),
             UiText("intro_12_01", "After resetting your NVR, tap RESET to continue."))
         ->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    reset_ = AddEndButton(QRect((kSize.width() - 160) / 2, 326, 160, 43),
-                          UiText("RESET", "RESET"), IDOK, true);
+    reset_ = AddEndButton(QRect((kSize.width() - 160) / 2, 326, 160, 43), UiText("RESET", "RESET"),
+                          IDOK, true);
     reset_->SetFarEast(ControlStyle::FarEastNow());
     AddCloseCross(QPoint(kSize.width() - 29, 15), IDCANCEL);
     SetInitialFocus(reset_);

@@ -47,9 +47,7 @@ void CTermPage::FillText() {
     QTextCharFormat title = heading;
     title.setForeground(QColor::fromRgba(ControlStyle::kThemeBlue));
 
-    const auto runs = BuildTermsRuns([](std::string_view key) {
-        return GetText(key, "");
-    });
+    const auto runs = BuildTermsRuns([](std::string_view key) { return GetText(key, ""); });
     QTextCursor cursor(text_->document());
     for (const TermsRun& run : runs) {
         cursor.movePosition(QTextCursor::End);

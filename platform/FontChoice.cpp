@@ -42,8 +42,9 @@ std::vector<std::string_view> WantedFontFaces(bool farEast, int language,
         faces = {"Microsoft YaHei", "Noto Sans CJK SC", "Noto Sans SC"};
         break;
     }
-    for (std::string_view more : {"Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK TC",
-                                  "WenQuanYi Micro Hei", "WenQuanYi Zen Hei", "Droid Sans Fallback"})
+    for (std::string_view more :
+         {"Noto Sans CJK SC", "Noto Sans CJK JP", "Noto Sans CJK TC", "WenQuanYi Micro Hei",
+          "WenQuanYi Zen Hei", "Droid Sans Fallback"})
         if (std::find(faces.begin(), faces.end(), more) == faces.end())
             faces.push_back(more);
     return faces;

@@ -265,9 +265,11 @@ TEST_F(ControlsTest, PlainLabelIgnoresClicksAndReadsAsStaticText) {
 TEST_F(ControlsTest, EmphasisMarkersAreDroppedAndTheirPassageIsBold) {
     const auto shown = CBaseStatic2::Resolve(
         QStringLiteral("Select your NVR, then click <br>\"Next\".</br> If you have several"));
-    EXPECT_EQ(shown.text, QStringLiteral("Select your NVR, then click \"Next\". If you have several"));
+    EXPECT_EQ(shown.text,
+              QStringLiteral("Select your NVR, then click \"Next\". If you have several"));
     ASSERT_EQ(shown.bold.size(), 1u);
-    EXPECT_EQ(shown.text.mid(shown.bold[0].first, shown.bold[0].second), QStringLiteral("\"Next\"."));
+    EXPECT_EQ(shown.text.mid(shown.bold[0].first, shown.bold[0].second),
+              QStringLiteral("\"Next\"."));
     CBaseStatic2 text(&page_, QStringLiteral("a <br>b</br> c"));
     EXPECT_EQ(text.accessibleName(), QStringLiteral("a b c"));
 }

@@ -63,7 +63,7 @@ protected:
 TEST_F(PagesTest, FirstSixSlotsHoldTheirOwnPages) {
     for (int n = 1; n <= 14; ++n)
         EXPECT_EQ(IsScaffoldPage(n), n > 6) << n;
-    const char* names[] = {"CHomeDlg", "CRequirementDlg", "CIntroduction0Dlg",
+    const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
                            "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
     for (int n = 1; n <= 6; ++n) {
         GoTo(n);
@@ -241,7 +241,8 @@ TEST_F(PagesTest, ResetPathFromPageSixReturnsHome) {
             EXPECT_EQ(reset->pos(), CLEDRedPage::kPanel.topLeft());
             QTest::keyClick(reset->ResetButton(), Qt::Key_Space);
         });
-        QTest::mouseClick(led->ResetLink(), Qt::LeftButton, {}, QPoint(led->ResetLink()->width() / 2, 12));
+        QTest::mouseClick(led->ResetLink(), Qt::LeftButton, {},
+                          QPoint(led->ResetLink()->width() / 2, 12));
     });
     QTest::mouseClick(page->HelpLink(), Qt::LeftButton, {},
                       QPoint(page->HelpLink()->width() / 2, 10));

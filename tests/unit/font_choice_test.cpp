@@ -30,12 +30,11 @@ const Case kCases[] = {
     {"no cjk", {"Verdana"}, true, 5, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faces, FontChoiceTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (c == ' ')
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Faces, FontChoiceTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ')
+            c = '_';
+    return n;
+});
 } // namespace
