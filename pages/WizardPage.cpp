@@ -34,7 +34,8 @@ constexpr int kNavTop = 536;
 constexpr int kNavHeight = 43;
 
 int CaptionWidth(const CAmbelButton* b) {
-    return static_cast<int>(std::ceil(QFontMetricsF(b->CaptionFont()).horizontalAdvance(b->text())));
+    const QFontMetricsF fm(b->CaptionFont());
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(b->text())));
 }
 } // namespace
 
@@ -75,8 +76,9 @@ CAmbelButton* CWizardPage::AddButton(int id, const QRect& r, int normal, int hov
 }
 
 void CWizardPage::AddTitleButtons() {
-    CAmbelButton* minimize = AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL,
-                                       IDB_BTN_MIN_HOVER, IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
+    CAmbelButton* minimize =
+        AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL, IDB_BTN_MIN_HOVER,
+                  IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
     minimize->setAccessibleName(QStringLiteral("Minimize"));
     minimize->setToolTip(minimize->accessibleName());
     CAmbelButton* close = AddButton(IDC_CLOSE, QRect(823, 0, 37, 29), IDB_BTN_CLOSE_NORMAL,

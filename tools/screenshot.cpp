@@ -39,7 +39,9 @@ bool Render(const Shot& shot, const QString& out) {
     if (shot.lang != 0) {
         SetCurrentLanguage(shot.lang);
         if (!WriteLanguageTable(shot.lang))
-            std::fprintf(stderr, "note: language %d has no table yet; English texts shown\n",
+            std::fprintf(stderr,
+                         "note: language %d has no built-in table; texts follow the missing-table "
+                         "rule\n",
                          shot.lang);
     }
     dlg.show();
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
             shot.about = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] [--text T] | "
-                         "--about] [--lang L] [--window] [--out FILE.png | --all DIR]\n",
+                         "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
+                         "[--text T] | --about] [--lang L] [--window] "
+                         "[--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;
         }
