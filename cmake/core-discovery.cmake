@@ -1,4 +1,6 @@
 list(APPEND SKARVEL_CORE_SOURCES
+  discovery/AccountCommand.cpp
+  discovery/CommandChannel.cpp
   discovery/DataQueue.cpp
   discovery/DeviceSearch.cpp
   discovery/DiscoveryDatagram.cpp

@@ -23,14 +23,17 @@ constexpr int CHANNEL_READY = 2;
 constexpr int CHANNEL_TIMEOUT = 3;
 constexpr int CHANNEL_FAILED = 4;
 
+struct CommandChannelOptions {
+    std::string destination = kBroadcastAddress; // tests send to a loopback peer instead
+    int replyTimeoutMs = 3000;
+};
+
 class CommandChannel {
 public:
-    struct Options {
-        std::string destination = kBroadcastAddress; // tests send to a loopback peer instead
-        int replyTimeoutMs = 3000;
-    };
+    using Options = CommandChannelOptions;
 
-    explicit CommandChannel(Options options = {});
+    CommandChannel() : CommandChannel(Options{}) {}
+    explicit CommandChannel(Options options);
     ~CommandChannel();
     CommandChannel(const CommandChannel&) = delete;
     CommandChannel& operator=(const CommandChannel&) = delete;
