@@ -33,6 +33,14 @@ struct Inbox {
             cv.notify_all();
         };
     }
+    std::vector<std::vector<uint8_t>> Items() {
+        std::lock_guard lock(mutex);
+        return items;
+    }
+    uint16_t SenderPort(size_t i) {
+        std::lock_guard lock(mutex);
+        return senders.at(i).port;
+    }
     bool WaitFor(size_t count, std::chrono::milliseconds limit = 2000ms) {
         std::unique_lock lock(mutex);
         return cv.wait_for(lock, limit, [&] { return items.size() >= count; });
@@ -72,8 +80,8 @@ TEST(UdpSocket, DeliversDatagramsUpTo1024BytesAndDropsLongerOnes) {
     std::vector<uint8_t> big(1024, 0xAB);
     ASSERT_TRUE(sender.Send("127.0.0.1", receiver.LocalPort(), big.data(), big.size()));
     ASSERT_TRUE(inbox.WaitFor(1));
-    EXPECT_EQ(inbox.items[0].size(), 1024u);
-    EXPECT_EQ(inbox.senders[0].port, sender.LocalPort());
+    EXPECT_EQ(inbox.Items()[0].size(), 1024u);
+    EXPECT_EQ(inbox.SenderPort(0), sender.LocalPort());
 
     // Our own Send refuses more than 1024 bytes; a foreign peer may still send them.
     std::vector<uint8_t> tooBig(1100, 0xCD);
@@ -88,7 +96,7 @@ TEST(UdpSocket, DeliversDatagramsUpTo1024BytesAndDropsLongerOnes) {
     const uint8_t small[2] = {1, 2};
     ASSERT_TRUE(sender.Send("127.0.0.1", receiver.LocalPort(), small, 2));
     ASSERT_TRUE(inbox.WaitFor(2));
-    EXPECT_EQ(inbox.items[1].size(), 2u); // the 1100-byte one never arrived
+    EXPECT_EQ(inbox.Items()[1].size(), 2u); // the 1100-byte one never arrived
 }
 
 TEST(UdpSocket, CloseReturnsPromptlyAndBadAddressesFail) {
