@@ -4,6 +4,7 @@ list(APPEND SKARVEL_CORE_SOURCES
   discovery/DataQueue.cpp
   discovery/DeviceSearch.cpp
   discovery/DiscoveryDatagram.cpp
+  discovery/LoginProbe.cpp
   discovery/UdpSocket.cpp
   platform/OneShotTimer.cpp
 )
