@@ -3,6 +3,9 @@ set(SKARVEL_CORE_SOURCES
   app/Languages.cpp
   app/LanguageTables.cpp
   app/Navigation.cpp
+  app/PasswordRule.cpp
+  app/RecorderListing.cpp
+  app/RecorderPasswordJob.cpp
   app/PopupKinds.cpp
   app/ProfileReader.cpp
   app/Shadow.cpp
