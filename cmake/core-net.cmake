@@ -1,0 +1,10 @@
+# Device communication: HTTP client, Digest and its primitives, device controller, commands.
+list(APPEND SKARVEL_CORE_SOURCES
+  net/Base64.cpp
+  net/DigestAuth.cpp
+  net/Md5.cpp
+  net/QueryEscape.cpp
+  net/RandomSource.cpp
+  net/ReplyParser.cpp
+  net/SecondsClock.cpp
+)
