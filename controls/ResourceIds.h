@@ -29,9 +29,11 @@
     X(IDB_BTN_NEXT_HOVER, 3043)                                                                    \
     X(IDB_BTN_NEXT_PRESSED, 3044)                                                                  \
     X(IDB_BTN_NEXT_DISABLED, 3045)                                                                 \
+    X(IDB_ICON_RESCAN, 3055)                                                                       \
     X(IDB_ICON_HELP, 3059)                                                                         \
     X(IDB_BTN_POPUP_CLOSE, 3060)                                                                   \
     X(IDB_ICON_LINK, 4012)                                                                         \
+    X(IDB_RADIO_OFF, 4013)                                                                         \
     X(IDB_LOADING_1, 4074)                                                                         \
     X(IDB_LOADING_2, 4075)                                                                         \
     X(IDB_LOADING_3, 4076)                                                                         \
@@ -40,6 +42,8 @@
     X(IDB_LOADING_6, 4079)                                                                         \
     X(IDB_LOADING_7, 4080)                                                                         \
     X(IDB_LOADING_8, 4081)                                                                         \
+    X(IDB_RADIO_ON, 4082)                                                                          \
+    X(IDB_BG_PLAIN, 9001)                                                                          \
     X(IDB_TIP_CABLE, 9002)                                                                         \
     X(IDB_TIP_POWER, 9003)                                                                         \
     X(IDB_TIP_RESET, 9004)                                                                         \

@@ -1,0 +1,6 @@
+# Finding and securing the recorder: the selection and password pages and their list control.
+list(APPEND SKARVEL_UI_SOURCES
+  controls/NvrHeaderCtrl.cpp
+  controls/NvrListCtrl.cpp
+  pages/NvrSearchDlg.cpp
+)
