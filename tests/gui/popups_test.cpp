@@ -55,6 +55,8 @@ struct ResultCase {
     int number1, number2;
     int pressId;    // 0: press Escape instead
     int overlayEnd; // what the page gets back
+
+    friend void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PopupResultTest : public PopupsTest, public ::testing::WithParamInterface<ResultCase> {};
