@@ -8,3 +8,9 @@ list(APPEND SKARVEL_CORE_SOURCES
   net/ReplyParser.cpp
   net/SecondsClock.cpp
 )
+list(APPEND SKARVEL_CORE_SOURCES
+  net/CurlTransfer.cpp
+  net/HttpGet.cpp
+)
+# libcurl's TLS backend: its context is adjusted where certificate dates are to be forgiven.
+list(APPEND SKARVEL_CORE_LIBRARIES OpenSSL::SSL)
