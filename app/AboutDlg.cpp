@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 CAboutDlg::CAboutDlg(QWidget* host)
@@ -52,10 +53,13 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor(0, 0, 0, 153));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(panel_, 8, 8);
-    p.setBrush(kThemeBlue);
-    p.drawRoundedRect(QRect(panel_.x(), panel_.y(), panel_.width(), 8), 4, 4);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(panel_), 8, 8);
+    p.fillPath(card, Qt::white);
+    p.save();
+    p.setClipPath(card);
+    p.fillRect(QRect(panel_.x(), panel_.y(), panel_.width(), 6), kThemeBlue);
+    p.restore();
 
     QFont f = font();
     f.setPixelSize(20);

@@ -4,6 +4,7 @@
 #include "app/ModalRun.h"
 #include "app/Navigation.h"
 #include "app/WizMessage.h"
+#include "discovery/LoginProbe.h"
 #include "pages/PageFactory.h"
 #include "pages/WizardPage.h"
 
@@ -89,6 +90,11 @@ bool CInterDialog::event(QEvent* e) {
     case WM_WIZ_PROBE_LOGIN:
         RestartLoginProbe();
         break;
+    case WM_WIZ_PROBE_ERROR:
+        // From the probe thread: only the password page wants it, and only while it is shown.
+        if (pages_[8])
+            PostWizMessage(pages_[8].get(), WM_WIZ_PROBE_ERROR);
+        break;
     case WM_WIZ_STORAGE_WATCH:
         if (m->wParam != 0)
             StopStorageWatch();
@@ -143,8 +149,13 @@ void CInterDialog::Navigate(int code, qintptr lParam) {
 
 void CInterDialog::RestartLoginProbe() {
     StopLoginProbe();
+    // Flags are set before the thread starts, so a page that looks at once sees "running".
+    probeBlankAccepted.store(0, std::memory_order_relaxed);
+    probeBlankRejected.store(1, std::memory_order_relaxed);
+    probeRunning.store(1, std::memory_order_release);
     probeRun_.store(true, std::memory_order_release);
-    probeThread_ = std::thread([this] { RunLoginProbe(); });
+    probeThread_ = std::thread(
+        [this, address = data_.nvrAddress, mac = data_.nvrMac] { RunLoginProbe(address, mac); });
 }
 
 void CInterDialog::StopLoginProbe() {
@@ -165,8 +176,15 @@ void CInterDialog::StopStorageWatch() {
         storageThread_.join();
 }
 
-// The probe's exchange arrives with the password page; until then it reports "not running".
-void CInterDialog::RunLoginProbe() { probeRunning.store(0, std::memory_order_release); }
+void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac) {
+    const LoginProbeOutcome out = ::RunLoginProbe(address, mac, search_, channel_, probeRun_);
+    probeBlankAccepted.store(out.blankAccepted, std::memory_order_relaxed);
+    probeBlankRejected.store(out.blankRejected, std::memory_order_relaxed);
+    if (out.reportError)
+        PostWizMessage(this, WM_WIZ_PROBE_ERROR);
+    probeRun_.store(false, std::memory_order_release);
+    probeRunning.store(0, std::memory_order_release);
+}
 
 // The watcher's bay polling arrives with the disk pages.
 void CInterDialog::RunStorageWatch() {}

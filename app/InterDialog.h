@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/WizardData.h"
+#include "discovery/CommandChannel.h"
+#include "discovery/DeviceSearch.h"
 
 #include <QWidget>
 
@@ -33,6 +35,8 @@ public:
     void ShowPage(int requested);
 
     CWizardData& Data() { return data_; }
+    CDeviceSearch& Search() { return search_; }
+    CommandChannel& Channel() { return channel_; }
     HostCloudValues& Cloud() { return cloud_; }
 
     // Login-probe results, written by the probe thread, read by the password page.
@@ -53,7 +57,7 @@ protected:
 
 private:
     // Worker bodies; they run while their run flag is set and return promptly once it clears.
-    void RunLoginProbe();
+    void RunLoginProbe(const std::string& address, const std::string& mac);
     void RunStorageWatch();
 
     void Navigate(int code, qintptr lParam);
@@ -67,6 +71,8 @@ private:
     int currentPage_ = 0;
     std::array<std::unique_ptr<CWizardPage>, 15> pages_; // slots 1..14; at most one is set
     CWizardData data_;
+    CDeviceSearch search_;
+    CommandChannel channel_;
     HostCloudValues cloud_;
     std::atomic<bool> probeRun_{false};
     std::atomic<bool> storageRun_{false};

@@ -108,3 +108,11 @@ std::string Utf8Prefix(std::string_view utf8, size_t count) {
 }
 
 std::string ToDeviceText(std::string_view utf8) { return std::string(utf8); }
+
+std::string FromDeviceText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();)
+        AppendUtf8(out, NextCodePoint(bytes, i));
+    return out;
+}

@@ -23,3 +23,7 @@ std::string Utf8Prefix(std::string_view utf8, size_t count);
 // values). On Linux that is UTF-8 unchanged; a port to a platform with an ANSI code page swaps
 // this one function.
 std::string ToDeviceText(std::string_view utf8);
+
+// The reverse, for text devices send us (model names): their bytes read as UTF-8, with every
+// invalid sequence replaced by U+FFFD so nothing downstream sees broken text.
+std::string FromDeviceText(std::string_view bytes);

@@ -135,6 +135,17 @@ TEST_F(HostTest, WorkersStartAndStopOnRequest) {
     EXPECT_FALSE(host_->StorageThreadRunning());
 }
 
+TEST_F(HostTest, ProbeThatCannotAskReportsBlankAcceptedWithError) {
+    // No recorder chosen: nothing can be sent, which the password page treats as "create".
+    PostWizMessage(host_, WM_WIZ_PROBE_LOGIN);
+    QApplication::processEvents();
+    for (int i = 0; i < 100 && host_->probeRunning.load(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(host_->probeRunning.load(), 0);
+    EXPECT_EQ(host_->probeBlankAccepted.load(), 1);
+    EXPECT_EQ(host_->probeBlankRejected.load(), 0);
+}
+
 TEST_F(HostTest, MessagesMayBePostedFromAnyThread) {
     std::thread worker([this] { PostWizMessage(host_, WM_WIZ_NAVIGATE, NAV_NEXT, 0); });
     worker.join();

@@ -1,0 +1,7 @@
+// The subcommands of skarvel-cli. Each takes the arguments after its name and returns the
+// process exit code.
+#pragma once
+
+int CliDiscover(int argc, char** argv);
+int CliVerify(int argc, char** argv);
+int CliSetPassword(int argc, char** argv);

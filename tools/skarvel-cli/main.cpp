@@ -1,0 +1,52 @@
+// skarvel-cli: the wizard's device protocols from the command line, for integrators setting up
+// many recorders and for support.
+#include "tools/skarvel-cli/CliCommands.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+struct Command {
+    const char* name;
+    int (*run)(int, char**);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"discover", CliDiscover,
+     "discover [--json]\n"
+     "    Search the local networks for recorders (6 s) and list every answer: model, IP\n"
+     "    address, MAC, HTTP port, local adapter address and whether it is unique.\n"
+     "    Exit 0 when the search completed."},
+    {"verify", CliVerify,
+     "verify IP MAC USER PASSWORD\n"
+     "    Ask a recorder or camera whether USER/PASSWORD opens it (UDP account command).\n"
+     "    Exit 0 accepted, 1 rejected, 2 no answer or failure."},
+    {"set-password", CliSetPassword,
+     "set-password IP MAC USER CURRENT NEW\n"
+     "    Give USER the password NEW (CURRENT may be \"\" for a blank device).\n"
+     "    Exit 0 done, 1 refused, 2 no answer or failure."},
+};
+
+void Usage(FILE* out) {
+    std::fprintf(out, "usage: skarvel-cli COMMAND [ARGS]\n\n");
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %s\n\n", c.usage);
+    std::fprintf(out,
+                 "verify and set-password first run a search, as the wizard does, to learn which\n"
+                 "local address reaches the device. MAC is lower-case, colon separated.\n");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        Usage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Command& c : kCommands)
+        if (!std::strcmp(argv[1], c.name))
+            return c.run(argc - 2, argv + 2);
+    std::fprintf(stderr, "skarvel-cli: unknown command '%s'\n\n", argv[1]);
+    Usage(stderr);
+    return 2;
+}
