@@ -9,8 +9,11 @@ list(APPEND SKARVEL_CORE_SOURCES
   net/SecondsClock.cpp
 )
 list(APPEND SKARVEL_CORE_SOURCES
+  net/CommandTargets.cpp
   net/CurlTransfer.cpp
   net/HttpGet.cpp
+  net/NvrDevice.cpp
+  net/NvrDeviceCommands.cpp
 )
 # libcurl's TLS backend: its context is adjusted where certificate dates are to be forgiven.
 list(APPEND SKARVEL_CORE_LIBRARIES OpenSSL::SSL)

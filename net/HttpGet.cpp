@@ -309,17 +309,12 @@ int HttpGet::ParseAuthSchemeLocked(std::string& header) {
     }
     if (scheme == "Digest")
         authMode_ = kAuthDigest;
-    return authMode_;
+    return authMode_.load();
 }
 
 void HttpGet::SetAuthMode(int mode) {
     std::lock_guard lock(opMutex_);
     authMode_ = mode;
-}
-
-int HttpGet::AuthMode() const {
-    std::lock_guard lock(opMutex_);
-    return authMode_;
 }
 
 std::string HttpGet::StatusLine() const {

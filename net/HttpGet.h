@@ -23,6 +23,7 @@
 #include "net/CurlTransfer.h"
 #include "net/DigestAuth.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -85,7 +86,7 @@ public:
     // the text after that blank. The new mode is stored and returned.
     int ParseAuthScheme(std::string& header);
     void SetAuthMode(int mode);
-    int AuthMode() const;
+    int AuthMode() const { return authMode_.load(); } // safe from any thread
 
     int Port() const { return port_; }
     bool Secure() const { return secure_; }
@@ -117,7 +118,7 @@ private:
     int port_ = 0;
     uint32_t timeoutMs_ = 0;
     bool secure_ = false;
-    int authMode_ = kAuthBasic;
+    std::atomic<int> authMode_{kAuthBasic}; // readable from any thread
     DigestAuth digest_;
     std::string caFile_;
     std::string caDir_;
