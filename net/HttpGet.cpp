@@ -47,6 +47,7 @@ bool HttpGet::Connect(std::string_view host, std::string_view user, std::string_
     timeoutMs_ = timeoutMs;
     caFile_ = EnvValue("SSL_CERT_FILE");
     caDir_ = EnvValue("SSL_CERT_DIR");
+    basicAccepted_ = false;
     transfer_.Release();
     transfer_.ClearCancel();
     return transfer_.Open();
@@ -109,8 +110,11 @@ bool HttpGet::SendGetLocked(std::string_view path) {
         return false;
     }
     CurlTransfer::Request request = MakeRequest(Kind::kGet, path);
+    const bool upFront = authMode_ == kAuthBasic && basicAccepted_;
     if (authMode_ == kAuthBasic && password_.empty() && !user_.empty()) {
         request.headers.push_back(BasicHeader(false));
+    } else if (upFront) {
+        request.headers.push_back(BasicHeader(true)); // the server took these credentials
     } else if (authMode_ == kAuthDigest) {
         std::string line;
         if (digest_.BuildAuthorization(line, user_, password_, "GET", path))
@@ -124,7 +128,8 @@ bool HttpGet::SendGetLocked(std::string_view path) {
         bool basicOffered = false;
         for (const std::string& challenge : transfer_.HeaderValues("WWW-Authenticate"))
             basicOffered = basicOffered || StartsWithNoCase(challenge, "Basic");
-        if (basicOffered) {
+        basicAccepted_ = false;
+        if (basicOffered && !upFront) {
             transfer_.Drain(); // read the 401's body so the connection can be kept
             std::erase_if(request.headers, [](const std::string& h) {
                 return StartsWithNoCase(h, "Authorization:");
@@ -132,6 +137,7 @@ bool HttpGet::SendGetLocked(std::string_view path) {
             request.headers.push_back(BasicHeader(true));
             if (!transfer_.Begin(request))
                 return false;
+            basicAccepted_ = transfer_.Status() != 401;
         }
     }
     const int status = CheckStatusLocked();

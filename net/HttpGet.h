@@ -5,7 +5,8 @@
 // Authentication mode: 0 Basic (initial), 1 Digest, 2 none.
 //  - Mode 0 GET: a user with an empty password gets a hand-built "Authorization: Basic" of
 //    "user:"; with a password nothing is sent up front, and a Basic challenge is answered once
-//    with "user:password" (as the credentials travel with the connection).
+//    with "user:password" (as the credentials travel with the connection). Once that answer
+//    has been accepted, later GETs to the same target send it up front.
 //  - Mode 1: every request carries the Digest header built by DigestAuth.
 //  - Form posts and uploads in mode 0 always carry Basic "user:password".
 // A 401 switches the mode (CheckStatus): Digest challenge -> 1, any other -> 0. The request that
@@ -119,6 +120,7 @@ private:
     uint32_t timeoutMs_ = 0;
     bool secure_ = false;
     std::atomic<int> authMode_{kAuthBasic}; // readable from any thread
+    bool basicAccepted_ = false; // a Basic answer worked on this target: send it up front
     DigestAuth digest_;
     std::string caFile_;
     std::string caDir_;

@@ -84,6 +84,8 @@ TEST_F(HttpGetTest, BasicChallengeIsAnsweredOnceWithTheConnectionCredentials) {
     EXPECT_EQ(ReadAll(http), "granted");
     EXPECT_EQ(peer.Requests().size(), 2u);
     EXPECT_EQ(peer.Connections(), 1); // the 401's body was read, the connection kept
+    ASSERT_TRUE(http.SendGet("/config/datamatch")); // accepted once: now sent up front
+    EXPECT_EQ(peer.Requests().size(), 3u);
 
     // A wrong password is tried once, not in a loop, and the 401 reaches the caller.
     HttpGet wrong;
@@ -92,7 +94,9 @@ TEST_F(HttpGetTest, BasicChallengeIsAnsweredOnceWithTheConnectionCredentials) {
     EXPECT_EQ(wrong.CheckStatus(), 401);
     EXPECT_EQ(wrong.AuthMode(), HttpGet::kAuthBasic);
     EXPECT_EQ(ReadAll(wrong), "denied");
-    EXPECT_EQ(peer.Requests().size(), 4u);
+    EXPECT_EQ(peer.Requests().size(), 5u);
+    EXPECT_FALSE(wrong.SendGet("/config/datamatch")); // refused: never sent up front
+    EXPECT_FALSE(peer.Requests()[5].HasHeader("Authorization"));
 }
 
 TEST_F(HttpGetTest, DigestChallengeFailsOnceThenEveryRequestAuthenticates) {
