@@ -360,6 +360,72 @@ TEST_F(HttpGetTest, PostFileSendsTheMultipartBodyByteForByte) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(HttpGetTest, MalformedRepliesFailCleanly) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"binary junk", std::string("\x00\xff\x13\x37junk\r\n\r\n", 12)},
+        {"no status code", "HTTP/1.1 abc\r\n\r\n"},
+        {"closed inside the headers", "HTTP/1.1 200 OK\r\nContent-Le"},
+        {"oversized header", "HTTP/1.1 200 OK\r\nX-Big: " + std::string(300000, 'h') + "\r\n\r\n"},
+        {"nothing at all", ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer;
+        peer.OnRequest([&](const PeerRequest&, PeerConnection& conn) {
+            conn.Send(c.bytes);
+            conn.CloseAfter();
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+        EXPECT_FALSE(http.SendGet("/config/datetime")) << c.name;
+        EXPECT_EQ(http.CheckStatus(), 0) << c.name;
+        EXPECT_FALSE(http.ErrorText().empty()) << c.name;
+    }
+}
+
+TEST_F(HttpGetTest, ALargeBodyArrivesIntactWhileTheReaderLagsBehind) {
+    std::string body(10 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = char((i * 131) >> 7);
+    ScriptedPeer peer;
+    peer.OnRequest([&](const PeerRequest&, PeerConnection& c) { c.Respond(200, "OK", body); });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 5000, 0, peer.Port()));
+    ASSERT_TRUE(http.SendGet("/image/jpeg.cgi"));
+    std::string got;
+    char buf[64000];
+    size_t n = 0;
+    for (int reads = 0; http.ReadAvailable(buf, sizeof buf, n) && n > 0; ++reads) {
+        got.append(buf, n);
+        if (reads % 20 == 0) // let the peer run ahead so the client has to hold it back
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(got.size(), body.size());
+    EXPECT_TRUE(got == body);
+}
+
+TEST_F(HttpGetTest, ProxyComesFromTheEnvironment) {
+    ScriptedPeer proxy;
+    ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("nvr.invalid", "admin", "", 2000, 0, 8080)); // never resolved here
+    ASSERT_TRUE(http.SendGet("/config/datetime?x=a%23b"));
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, "http://nvr.invalid:8080/config/datetime?x=a%23b");
+
+    // Addresses the environment exempts go direct.
+    ScriptedPeer direct;
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, direct.Port()));
+    ASSERT_TRUE(http.SendGet("/"));
+    EXPECT_EQ(direct.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+    ClearNetworkEnvironment();
+}
+
 // GETs forgive every certificate fault, form posts only name and dates, uploads none.
 TEST_F(HttpGetTest, CertificateLeniencyByKindOfRequest) {
     TestPki pki;
