@@ -3,6 +3,9 @@ set(SKARVEL_CORE_SOURCES
   app/Languages.cpp
   app/LanguageTables.cpp
   app/Navigation.cpp
+  app/PasswordRule.cpp
+  app/RecorderListing.cpp
+  app/RecorderPasswordJob.cpp
   app/PopupKinds.cpp
   app/ProfileReader.cpp
   app/Shadow.cpp
@@ -51,7 +54,7 @@ list(APPEND SKARVEL_EMBED_ENTRIES "ICO|3180|${CMAKE_SOURCE_DIR}/res/icon/KVR-880
 list(APPEND SKARVEL_EMBED_DEPS ${CMAKE_SOURCE_DIR}/res/icon/KVR-880X.ico)
 
 set(SKARVEL_EMBED_CPP ${CMAKE_BINARY_DIR}/generated/EmbeddedResources.cpp)
-string(REPLACE ";" "\\;" embed_arg "${SKARVEL_EMBED_ENTRIES}")
+string(REPLACE ";" "," embed_arg "${SKARVEL_EMBED_ENTRIES}")
 add_custom_command(
   OUTPUT ${SKARVEL_EMBED_CPP}
   COMMAND ${CMAKE_COMMAND} "-DOUT=${SKARVEL_EMBED_CPP}" "-DENTRIES=${embed_arg}"

@@ -8,6 +8,15 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+std::string ModelNameOf(const DeviceRecord& r) {
+    const auto* field = reinterpret_cast<const char*>(&r.bytes[kModelOffset]);
+    return FromDeviceText(std::string_view(field, strnlen(field, kModelSize)));
+}
+
+std::string AddressTextOf(const DeviceRecord& r) { return FormatAddress(&r.bytes[kAddressOffset]); }
+
+std::string MacTextOf(const DeviceRecord& r) { return FormatMac(&r.bytes[kMacOffset]); }
+
 std::vector<std::string> HostAdapterAddresses() {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) != 0)
@@ -159,23 +168,19 @@ int CDeviceSearch::FindByMac(const std::string& mac) const {
 std::string CDeviceSearch::GetMacText(int index) const {
     std::lock_guard lock(mutex_);
     const DeviceRecord* r = RecordAt(index);
-    return r ? FormatMac(&r->bytes[kMacOffset]) : std::string();
+    return r ? MacTextOf(*r) : std::string();
 }
 
 std::string CDeviceSearch::GetAddressText(int index) const {
     std::lock_guard lock(mutex_);
     const DeviceRecord* r = RecordAt(index);
-    return r ? FormatAddress(&r->bytes[kAddressOffset]) : std::string();
+    return r ? AddressTextOf(*r) : std::string();
 }
 
 std::string CDeviceSearch::GetModelName(int index) const {
     std::lock_guard lock(mutex_);
     const DeviceRecord* r = RecordAt(index);
-    if (!r)
-        return {};
-    const auto* field = reinterpret_cast<const char*>(&r->bytes[kModelOffset]);
-    const size_t len = strnlen(field, kModelSize);
-    return FromDeviceText(std::string_view(field, len));
+    return r ? ModelNameOf(*r) : std::string();
 }
 
 int CDeviceSearch::GetHttpPort(int index) const {

@@ -43,6 +43,11 @@ struct DeviceSearchOptions {
     int searchMs = 6000;
 };
 
+// A record's fields as text (see the CDeviceSearch accessors).
+std::string ModelNameOf(const DeviceRecord& record);
+std::string AddressTextOf(const DeviceRecord& record);
+std::string MacTextOf(const DeviceRecord& record);
+
 // The host name's IPv4 addresses in resolver order (empty when the name does not resolve).
 std::vector<std::string> HostAdapterAddresses();
 

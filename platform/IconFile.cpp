@@ -1,10 +1,10 @@
 #include "platform/IconFile.h"
 
 #include "platform/EmbeddedResources.h"
+#include "platform/PrivateTempDir.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,24 +21,6 @@ bool MakeDirs(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool WriteFile(const std::string& path, const unsigned char* data, size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return close(fd) == 0 && ok;
-}
 } // namespace
 
 std::string UserDataFolder() {
@@ -56,9 +38,9 @@ std::string WriteIconFiles(const std::string& userFolder, const std::string& sys
     if (!icon || userFolder.empty() || !MakeDirs(userFolder))
         return {};
     const std::string userPath = userFolder + "/" + kIconFileName;
-    if (!WriteFile(userPath, icon.data, icon.size))
+    if (!WriteFileNoFollow(userPath, icon.data, icon.size, 0644))
         return {};
     if (!systemFolder.empty())
-        WriteFile(systemFolder + "/" + kIconFileName, icon.data, icon.size);
+        WriteFileNoFollow(systemFolder + "/" + kIconFileName, icon.data, icon.size, 0644);
     return userPath;
 }

@@ -39,12 +39,9 @@ std::string PrivateTempDir(std::string_view base) {
     return std::string(buf.data()) + "/";
 }
 
-bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,
-                      size_t size) {
-    if (dir.empty() || name.empty() || name.find('/') != std::string::npos)
-        return false;
-    const std::string path = dir + name;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+bool WriteFileNoFollow(const std::string& path, const void* data, size_t size, unsigned mode) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<mode_t>(mode));
     if (fd < 0)
         return false;
     const auto* p = static_cast<const char*>(data);
@@ -64,4 +61,11 @@ bool WritePrivateFile(const std::string& dir, const std::string& name, const voi
     if (close(fd) != 0)
         ok = false;
     return ok;
+}
+
+bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,
+                      size_t size) {
+    if (dir.empty() || name.empty() || name.find('/') != std::string::npos)
+        return false;
+    return WriteFileNoFollow(dir + name, data, size, 0600);
 }

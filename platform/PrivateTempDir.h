@@ -10,6 +10,10 @@
 // $TMPDIR or /tmp. Returns an empty string when no private folder can be had.
 std::string PrivateTempDir(std::string_view base = {});
 
+// Creates or truncates `path` with `mode` and writes `data`, never following a symbolic link at
+// that name. True when every byte was written.
+bool WriteFileNoFollow(const std::string& path, const void* data, size_t size, unsigned mode);
+
 // Creates or truncates `dir` + `name` and writes `data` to it, refusing to follow a symbolic
 // link planted at that name. The file is created 0600. True when every byte was written.
 bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,

@@ -26,6 +26,19 @@ BRANDS = ("Quenor", "myquenor")
 NEUTRAL = re.compile(r"^(?:[\W\d_]|OK|RAID|JBOD|KVR|NVR|HD|IP|MAC|Quenor|myquenor|@@|V\b|"
                      r"\{[0-3]\}|</?br>|[xX]\b)*$")
 FONT_FAMILIES = ["DejaVu Sans", "Noto Sans CJK JP"]
+# Texts a language genuinely shares with English, one "CODE key  # why" per line.
+ALLOW_FILE = Path(__file__).with_name("lang_same_as_english.txt")
+
+
+def read_allowed(path):
+    allowed = set()
+    if path and path.exists():
+        for line in path.read_text(encoding="utf-8").splitlines():
+            line = line.split("#", 1)[0].strip()
+            if line:
+                code, key = line.split(None, 1)
+                allowed.add((code, key.strip().lower()))
+    return allowed
 
 
 def read_table(path):
@@ -89,7 +102,7 @@ def default_font_files():
     return files
 
 
-def check(lang_dir, require_all, font_files):
+def check(lang_dir, require_all, font_files, allowed=frozenset()):
     problems = []
     english_path = lang_dir / "EN.ini"
     english_entries, english_problems = read_table(english_path)
@@ -132,7 +145,8 @@ def check(lang_dir, require_all, font_files):
             for brand in BRANDS:
                 if reference.count(brand) and not value.count(brand):
                     problems.append(f"{code}.ini {key!r} lost the name {brand!r}")
-            if code != "EN" and value == reference and not NEUTRAL.match(value):
+            if (code != "EN" and value == reference and not NEUTRAL.match(value)
+                    and (code, low) not in allowed):
                 problems.append(f"{code}.ini {key!r} is still the English text {value[:50]!r}")
     return checked, problems
 
@@ -144,7 +158,7 @@ def main():
     parser.add_argument("--fonts", nargs="*", help="font files to check coverage against")
     args = parser.parse_args()
     fonts = args.fonts if args.fonts is not None else default_font_files()
-    checked, problems = check(args.lang_dir, args.require_all, fonts)
+    checked, problems = check(args.lang_dir, args.require_all, fonts, read_allowed(ALLOW_FILE))
     for p in problems:
         print(p)
     print(f"{checked} tables checked, {len(problems)} problems")

@@ -212,3 +212,18 @@ TEST(LanguageList, NamesAndCodesAreStoredExactly) {
     EXPECT_EQ(LanguageAt(21).resourceId, 3174);
 }
 } // namespace
+
+TEST(BuiltInTables, EveryLanguageIsBuiltInAndLabelsItsButtons) {
+    LanguageTables tables;
+    for (int i = 0; i < kLanguageCount; ++i) {
+        tables.SetCurrentLanguage(i);
+        ASSERT_TRUE(tables.WriteLanguageTable(i)) << LanguageAt(i).fileName;
+        EXPECT_FALSE(tables.GetText("Next", "").empty()) << LanguageAt(i).fileName;
+        EXPECT_FALSE(tables.GetText("nvrpwd_07", "").empty()) << LanguageAt(i).fileName;
+        const std::string welcome = tables.GetText("home_01", "");
+        EXPECT_NE(welcome.find("880X"), std::string::npos) << LanguageAt(i).fileName;
+    }
+    tables.SetCurrentLanguage(2);
+    ASSERT_TRUE(tables.WriteLanguageTable(2));
+    EXPECT_FALSE(tables.GetText("Cameras", "").empty()); // the Russian extra entry
+}

@@ -1,0 +1,39 @@
+// What the selection page makes of a finished search: the rows it lists, and the MAC text its
+// pop-ups show.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+class CDeviceSearch;
+
+struct RecorderRow {
+    int number = 0; // counts listed rows from 1
+    std::string address;
+    std::string mac;
+};
+
+// Rows for the records whose model is exactly "KVR-880X" and whose address is not "0.0.0.0", in
+// record order; duplicates from a second adapter are listed too.
+std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search);
+
+// The MAC as the label on the recorder prints it: colons removed, upper case;
+// "xxxxxxxxxxxxxxxx" when no row is chosen.
+std::string MacForLabel(const std::string& macText);
+
+enum class SearchOutcome {
+    NotSent,    // the probe could not go out
+    Incomplete, // stopped, or not done within the polls
+    Done,
+};
+
+struct SearchTiming {
+    std::chrono::milliseconds pollInterval{100};
+    int maxPolls = 70;
+};
+
+// Starts the search and polls it while `run` is set. Runs on the page's worker thread.
+SearchOutcome RunRecorderSearch(CDeviceSearch& search, const std::atomic<bool>& run,
+                                SearchTiming timing = {});
