@@ -3,11 +3,13 @@
 // too), in the same run. Reports medians over rounds and the ratio.
 //
 //   build/release/bin/skarvel_bench_http                       (a local server on 127.0.0.1)
-//   build/release/bin/skarvel_bench_http --host 127.0.0.1 --port 8080 --target
-//       /config/datetime --user admin --password secret        (a simulated recorder)
+//   scripts/netns run --sim build/release/bin/skarvel-sim --scenario tests/net/sim_catalogue.json
+//       -- build/release/bin/skarvel_bench_http --host 10.77.0.10 --port 80
+//       --target /config/datetime --password Secret12          (the simulated recorder)
 // Options: --gets N (per round, 200), --rounds R (7), --bytes B (local server body, 200),
 // --auth basic|digest (how the curl tool is told to authenticate; basic by default).
-// Loopback only: the host must be a 127.x.y.z address.
+// Loopback only: the host must be a 127.x.y.z address, or a simulator address (10.77.0.x) when
+// run inside scripts/netns.
 #include "net/HttpGet.h"
 
 #include <httplib.h>
@@ -115,7 +117,9 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--auth") o.digest = std::string(v) == "digest";
         else return false;
     }
-    return o.host.rfind("127.", 0) == 0;
+    // Loopback, or the simulator's addresses inside the namespaces scripts/netns made.
+    return o.host.rfind("127.", 0) == 0 ||
+           (std::getenv("SKARVEL_SIM_DIR") && o.host.rfind("10.77.0.", 0) == 0);
 }
 } // namespace
 
