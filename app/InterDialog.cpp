@@ -178,7 +178,8 @@ void CInterDialog::StopStorageWatch() {
 }
 
 void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac) {
-    const LoginProbeOutcome out = ::RunLoginProbe(address, mac, search_, channel_, probeRun_);
+    const LoginProbeOutcome out =
+        ::RunLoginProbe(address, mac, search_, device_.Channel(), probeRun_);
     probeBlankAccepted.store(out.blankAccepted, std::memory_order_relaxed);
     probeBlankRejected.store(out.blankRejected, std::memory_order_relaxed);
     if (out.reportError)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/WizardData.h"
-#include "discovery/CommandChannel.h"
 #include "discovery/DeviceSearch.h"
+#include "net/NvrDevice.h"
 
 #include <QWidget>
 
@@ -38,7 +38,9 @@ public:
 
     CWizardData& Data() { return data_; }
     CDeviceSearch& Search() { return search_; }
-    CommandChannel& Channel() { return channel_; }
+    // The device controller and the UDP account channel it carries (one state value).
+    CNvrDevice& Device() { return device_; }
+    CommandChannel& Channel() { return device_.Channel(); }
     HostCloudValues& Cloud() { return cloud_; }
 
     // Login-probe results, written by the probe thread, read by the password page.
@@ -74,7 +76,7 @@ private:
     std::array<std::unique_ptr<CWizardPage>, 15> pages_; // slots 1..14; at most one is set
     CWizardData data_;
     CDeviceSearch search_;
-    CommandChannel channel_;
+    CNvrDevice device_;
     HostCloudValues cloud_;
     std::atomic<bool> probeRun_{false};
     std::atomic<bool> storageRun_{false};
