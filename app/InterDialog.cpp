@@ -12,7 +12,8 @@
 #include <QRegion>
 #include <QTimer>
 
-CInterDialog::CInterDialog(QWidget* mainWindow) : QWidget(mainWindow), mainWindow_(mainWindow) {
+CInterDialog::CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions)
+    : QWidget(mainWindow), mainWindow_(mainWindow), search_(std::move(searchOptions)) {
     setFixedSize(860, 640);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -177,7 +178,8 @@ void CInterDialog::StopStorageWatch() {
 }
 
 void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac) {
-    const LoginProbeOutcome out = ::RunLoginProbe(address, mac, search_, channel_, probeRun_);
+    const LoginProbeOutcome out =
+        ::RunLoginProbe(address, mac, search_, device_.Channel(), probeRun_);
     probeBlankAccepted.store(out.blankAccepted, std::memory_order_relaxed);
     probeBlankRejected.store(out.blankRejected, std::memory_order_relaxed);
     if (out.reportError)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/WizardData.h"
-#include "discovery/CommandChannel.h"
 #include "discovery/DeviceSearch.h"
+#include "net/NvrDevice.h"
 
 #include <QWidget>
 
@@ -20,7 +20,9 @@ class QTimer;
 class CInterDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit CInterDialog(QWidget* mainWindow);
+    // `searchOptions` stay at their defaults in the program; tests that run outside a network
+    // namespace give the search no adapters, so nothing is ever broadcast from them.
+    explicit CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions = {});
     ~CInterDialog() override;
 
     // Shows page 1; called by the main window once it is itself on screen.
@@ -36,7 +38,9 @@ public:
 
     CWizardData& Data() { return data_; }
     CDeviceSearch& Search() { return search_; }
-    CommandChannel& Channel() { return channel_; }
+    // The device controller and the UDP account channel it carries (one state value).
+    CNvrDevice& Device() { return device_; }
+    CommandChannel& Channel() { return device_.Channel(); }
     HostCloudValues& Cloud() { return cloud_; }
 
     // Login-probe results, written by the probe thread, read by the password page.
@@ -72,7 +76,7 @@ private:
     std::array<std::unique_ptr<CWizardPage>, 15> pages_; // slots 1..14; at most one is set
     CWizardData data_;
     CDeviceSearch search_;
-    CommandChannel channel_;
+    CNvrDevice device_;
     HostCloudValues cloud_;
     std::atomic<bool> probeRun_{false};
     std::atomic<bool> storageRun_{false};

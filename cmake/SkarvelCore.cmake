@@ -13,7 +13,9 @@ set(SKARVEL_CORE_SOURCES
   platform/PrivateTempDir.cpp
   platform/TextEncoding.cpp
 )
-# Later parts of the core (discovery/, net/) add their sources to this list in their own files.
+# Later parts of the core (discovery/, net/) add their sources to this list in their own files,
+# and any library they need beyond the ones below to SKARVEL_CORE_LIBRARIES.
+set(SKARVEL_CORE_LIBRARIES "")
 file(GLOB SKARVEL_CORE_PART_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/core-*.cmake)
 foreach(part IN LISTS SKARVEL_CORE_PART_FILES)
   include(${part})
@@ -64,3 +66,4 @@ add_custom_command(
 add_library(skarvel_core STATIC ${SKARVEL_CORE_SOURCES} ${SKARVEL_EMBED_CPP})
 target_include_directories(skarvel_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(skarvel_core PUBLIC Threads::Threads CURL::libcurl)
+target_link_libraries(skarvel_core PRIVATE ${SKARVEL_CORE_LIBRARIES})

@@ -8,3 +8,12 @@ list(APPEND SKARVEL_CORE_SOURCES
   net/ReplyParser.cpp
   net/SecondsClock.cpp
 )
+list(APPEND SKARVEL_CORE_SOURCES
+  net/CommandTargets.cpp
+  net/CurlTransfer.cpp
+  net/HttpGet.cpp
+  net/NvrDevice.cpp
+  net/NvrDeviceCommands.cpp
+)
+# libcurl's TLS backend: its context is adjusted where certificate dates are to be forgiven.
+list(APPEND SKARVEL_CORE_LIBRARIES OpenSSL::SSL)

@@ -98,9 +98,9 @@ bool DigestAuth::BuildAuthorization(std::string& out, std::string_view user,
     if (!JoinHashInput(input, {deviceUser, realm_, devicePassword}))
         return false;
     const std::string ha1 = Md5::Hex(input);
-    if (!JoinHashInput(input, {deviceMethod, deviceUri}))
+    if (deviceUri.size() > kTargetLimit || deviceMethod.size() > kHashInputLimit)
         return false;
-    const std::string ha2 = Md5::Hex(input);
+    const std::string ha2 = Md5::Hex(deviceMethod + ":" + deviceUri);
     if (!JoinHashInput(input, {ha1, nonce_, nonceCountText_, clientNonce_, qop_, ha2}))
         return false;
     const std::string response = Md5::Hex(input);
@@ -109,7 +109,7 @@ bool DigestAuth::BuildAuthorization(std::string& out, std::string_view user,
                        "\",nonce=\"" + nonce_ + "\",uri=\"" + deviceUri + "\",cnonce=\"" +
                        clientNonce_ + "\",nc=" + nonceCountText_ + ",algorithm=" + algorithm_ +
                        ",response=\"" + response + "\",qop=\"" + qop_ + "\"";
-    if (line.size() > kHeaderLimit || HasControlCharacter(line))
+    if (line.size() - deviceUri.size() > kHeaderLimit || HasControlCharacter(line))
         return false;
     out = std::move(line);
     return true;

@@ -6,8 +6,10 @@
 // used whatever qop the challenge named (also none). The nonce count is written in decimal with
 // eight digits ("00000010" for the tenth header), which is what the recorders check.
 //
-// Bounds: each of the three hash inputs must fit 255 bytes and the header line 399 characters;
-// when one does not, no header is built. Not thread-safe: it belongs to one HttpGet.
+// Bounds: user:realm:password and the response input must each fit 255 bytes, and the header
+// line without the request target 399 characters; when one does not, no header is built. The
+// request target is ours and the device needs it whole, so it only has to stay within 4096
+// bytes (an add-camera target alone passes 170). Not thread-safe: it belongs to one HttpGet.
 #pragma once
 
 #include "net/RandomSource.h"
@@ -21,7 +23,8 @@
 class DigestAuth {
 public:
     static constexpr size_t kHashInputLimit = 255;
-    static constexpr size_t kHeaderLimit = 399;
+    static constexpr size_t kHeaderLimit = 399; // not counting the request target
+    static constexpr size_t kTargetLimit = 4096;
 
     // The clock seeds the client nonce; `random` (not owned, may be null for the default
     // generator) draws its characters. Both must outlive this object.

@@ -78,8 +78,8 @@ void CHomeDlg::ChooseLanguage(int index) {
     if (index < 0)
         return;
     SetCurrentLanguage(index);
-    // A language whose table is not built in keeps the previous file; lookups then fall back
-    // to the built-in English defaults, as for any missing text.
+    // When the table is not built in, the write fails and leaves the folder as it was; lookups
+    // then read that language's file if an earlier run left one there, else give defaults.
     WriteLanguageTable(index);
     languages_->SetCurSel(index < kLanguageCount ? index : kEnglish);
     Relabel();

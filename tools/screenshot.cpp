@@ -35,7 +35,10 @@ struct Shot {
 };
 
 bool Render(const Shot& shot, const QString& out) {
-    CSkarvelDlg dlg(/*writeIcon=*/false);
+    // Screenshots never search: no adapters, so nothing leaves the machine.
+    DeviceSearchOptions noNetwork;
+    noNetwork.adapters = [] { return std::vector<std::string>{}; };
+    CSkarvelDlg dlg(/*writeIcon=*/false, noNetwork);
     if (shot.lang != 0) {
         SetCurrentLanguage(shot.lang);
         if (!WriteLanguageTable(shot.lang))

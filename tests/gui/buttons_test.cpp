@@ -37,6 +37,10 @@ protected:
 
 enum class Press { Mouse, Space, Enter };
 
+void PrintTo(Press p, std::ostream* os) {
+    *os << (p == Press::Mouse ? "mouse" : p == Press::Space ? "space" : "enter");
+}
+
 void PressOnce(CAmbelButton* b, Press how) {
     switch (how) {
     case Press::Mouse:
@@ -58,6 +62,8 @@ struct ToggleCase {
     bool checkedBefore;
     bool checkedAfter;
     std::vector<qintptr> posted; // wParams of WM_BUTTON_TOGGLED
+
+    friend void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ToggleTest : public ButtonTest,

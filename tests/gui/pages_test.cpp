@@ -13,6 +13,7 @@
 #include "controls/ImageBox.h"
 #include "controls/LinkStatic.h"
 #include "controls/LinkStatic2.h"
+#include "tests/gui/NoNetwork.h"
 #include "pages/HomeDlg.h"
 #include "pages/Introduction0Dlg.h"
 #include "pages/Introduction3Dlg.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         PopupBroker::ClearAnswers();
         PopupBroker::ClearRequests();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false);
+        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
         window_->show();
         window_->StartHostNow();
         host_ = window_->Host();

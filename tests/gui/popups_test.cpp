@@ -9,6 +9,7 @@
 #include "controls/AmbelButton.h"
 #include "controls/DrawnStatic.h"
 #include "controls/ImageBox.h"
+#include "tests/gui/NoNetwork.h"
 #include "pages/AlarmDisplayPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/InstallCamPage.h"
@@ -28,7 +29,7 @@ class PopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PopupBroker::ClearAnswers();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false);
+        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
         window_->show();
         window_->StartHostNow();
         page_ = window_->Host()->ShownPage();
@@ -55,6 +56,8 @@ struct ResultCase {
     int number1, number2;
     int pressId;    // 0: press Escape instead
     int overlayEnd; // what the page gets back
+
+    friend void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PopupResultTest : public PopupsTest, public ::testing::WithParamInterface<ResultCase> {};

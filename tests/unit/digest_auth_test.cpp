@@ -110,11 +110,19 @@ TEST_F(DigestFixture, InputsBeyondTheBoundsGiveNoHeader) {
     line = "untouched";
     EXPECT_FALSE(digest.BuildAuthorization(line, "a", fits + "p", "GET", "/"));
     EXPECT_EQ(line, "untouched");
-    // method:uri over 255 bytes.
-    EXPECT_FALSE(digest.BuildAuthorization(line, "a", "b", "GET", "/" + std::string(251, 'u')));
-    // Each hash input fits, but the whole line passes 399 characters.
-    EXPECT_FALSE(digest.BuildAuthorization(line, std::string(120, 'u'), "p", "GET",
-                                           "/" + std::string(200, 'u')));
+    // The response input: nonce and qop from the server must leave room in 255 bytes.
+    DigestAuth greedy(clock, &random);
+    greedy.ParseChallenge("nonce=\"" + std::string(120, 'n') + "\" qop=" + std::string(40, 'q'));
+    EXPECT_FALSE(greedy.BuildAuthorization(line, "a", "b", "GET", "/"));
+    // Everything but the target passes 399 characters.
+    EXPECT_FALSE(digest.BuildAuthorization(line, std::string(240, 'u'), "p", "GET", "/"));
+    EXPECT_EQ(line, "untouched");
+    // The target is ours and goes whole, up to 4096 bytes: an add-camera target is long.
+    const std::string target = "/config/addavdev?avdevid=0&" + std::string(400, 'v');
+    EXPECT_TRUE(digest.BuildAuthorization(line, "admin", "pw", "GET", target));
+    EXPECT_NE(line.find("uri=\"" + target + "\""), std::string::npos);
+    line = "untouched";
+    EXPECT_FALSE(digest.BuildAuthorization(line, "admin", "pw", "GET", "/" + std::string(4096, 'v')));
     EXPECT_EQ(line, "untouched");
 }
 

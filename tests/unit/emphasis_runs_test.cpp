@@ -7,6 +7,8 @@ struct Case {
     const char* name;
     const char* text;
     std::vector<EmphasisRun> runs;
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class EmphasisRunsTest : public ::testing::TestWithParam<Case> {};

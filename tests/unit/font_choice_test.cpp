@@ -9,6 +9,8 @@ struct Case {
     bool farEast;
     int language;
     std::string expected;
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class FontChoiceTest : public ::testing::TestWithParam<Case> {};

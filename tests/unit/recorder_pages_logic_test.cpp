@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -51,7 +52,7 @@ public:
         std::lock_guard lock(mutex_);
         return password_;
     }
-    bool silent = false;
+    std::atomic<bool> silent{false}; // set by the test, read by the receive thread
 
 private:
     static std::string DecodeSlot(const uint8_t* slot) {

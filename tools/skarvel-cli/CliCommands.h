@@ -5,3 +5,4 @@
 int CliDiscover(int argc, char** argv);
 int CliVerify(int argc, char** argv);
 int CliSetPassword(int argc, char** argv);
+int CliGet(int argc, char** argv);

@@ -26,6 +26,11 @@ const Command kCommands[] = {
      "set-password IP MAC USER CURRENT NEW\n"
      "    Give USER the password NEW (CURRENT may be \"\" for a blank device).\n"
      "    Exit 0 done, 1 refused, 2 no answer or failure."},
+    {"get", CliGet,
+     "get [--secure] [--port N] [--user U] [--password P] [--timeout MS] HOST TARGET\n"
+     "    One GET of TARGET (sent as given, e.g. \"/config/datetime\") through the wizard's\n"
+     "    HTTP client: HTTPS with --secure (port 443 unless --port), Basic or Digest as the\n"
+     "    device asks. Prints the status line and the body. Exit 0 on 2xx, 1 otherwise."},
 };
 
 void Usage(FILE* out) {

@@ -1,0 +1,60 @@
+#include "DigestOracle.h"
+
+#include <openssl/evp.h>
+
+namespace {
+std::string OracleMd5Hex(const std::string& data) {
+    unsigned char digest[16];
+    unsigned int size = 0;
+    EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr);
+    std::string hex;
+    for (unsigned i = 0; i < size; ++i) {
+        hex += "0123456789abcdef"[digest[i] >> 4];
+        hex += "0123456789abcdef"[digest[i] & 15];
+    }
+    return hex;
+}
+} // namespace
+
+std::map<std::string, std::string> ParseDigestAuthorization(const std::string& value) {
+    std::map<std::string, std::string> out;
+    if (value.rfind("Digest ", 0) != 0)
+        return out;
+    size_t at = 7;
+    while (at < value.size()) {
+        const size_t eq = value.find('=', at);
+        if (eq == std::string::npos)
+            break;
+        std::string name = value.substr(at, eq - at);
+        std::string v;
+        size_t next;
+        if (eq + 1 < value.size() && value[eq + 1] == '"') {
+            const size_t close = value.find('"', eq + 2);
+            v = value.substr(eq + 2, close - eq - 2);
+            next = value.find(',', close);
+        } else {
+            next = value.find(',', eq);
+            v = value.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+        }
+        out[name] = v;
+        if (next == std::string::npos)
+            break;
+        at = next + 1;
+    }
+    return out;
+}
+
+bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,
+                         const std::string& password, const std::string& realm,
+                         const std::string& nonce, const std::string& method,
+                         const std::string& target) {
+    auto p = ParseDigestAuthorization(authorization);
+    if (p["username"] != user || p["realm"] != realm || p["nonce"] != nonce ||
+        p["uri"] != target)
+        return false;
+    const std::string ha1 = OracleMd5Hex(user + ":" + realm + ":" + password);
+    const std::string ha2 = OracleMd5Hex(method + ":" + target);
+    const std::string expected = OracleMd5Hex(ha1 + ":" + nonce + ":" + p["nc"] + ":" +
+                                              p["cnonce"] + ":" + p["qop"] + ":" + ha2);
+    return p["response"] == expected;
+}

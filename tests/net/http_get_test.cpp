@@ -1,0 +1,470 @@
+#include "DigestOracle.h"
+#include "NetTestEnv.h"
+#include "ScriptedPeer.h"
+#include "TestPki.h"
+
+#include "net/HttpGet.h"
+
+#include <gtest/gtest.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct HttpGetTest : ::testing::Test {
+    void SetUp() override { ClearNetworkEnvironment(); }
+
+    std::string HostHeader(const ScriptedPeer& peer) {
+        return "Host: 127.0.0.1:" + std::to_string(peer.Port()) + "\r\n";
+    }
+    std::string ReadAll(HttpGet& http) {
+        std::string body;
+        char buf[4096];
+        size_t n = 0;
+        while (http.ReadAvailable(buf, sizeof buf, n) && n > 0)
+            body.append(buf, n);
+        return body;
+    }
+};
+
+TEST_F(HttpGetTest, PortFollowsTheSecureFlagUnlessGiven) {
+    const struct {
+        int secure, port, expected;
+    } cases[] = {{0, 0, 80}, {1, 0, 443}, {2, 0, 443}, {1, 8080, 8080}, {0, 8081, 8081},
+                 {-1, 0, 80}};
+    for (const auto& c : cases) {
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 1000, c.secure, c.port));
+        EXPECT_EQ(http.Port(), c.expected) << c.secure << "/" << c.port;
+        EXPECT_EQ(http.Secure(), c.secure > 0);
+    }
+}
+
+TEST_F(HttpGetTest, ExactRequestBytesForBasicModes) {
+    ScriptedPeer peer;
+    const struct {
+        const char* user;
+        const char* password;
+        const char* authorization; // expected line, or "" for none
+    } cases[] = {
+        {"admin", "", "Authorization: Basic YWRtaW46\r\n"}, // "admin:" built by hand
+        {"admin", "secret", ""},                            // nothing up front
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", c.user, c.password, 2000, 0, peer.Port()));
+        ASSERT_TRUE(http.SendGet("/config/datetime?timezone=5&x=a/../b"));
+        const PeerRequest req = peer.Requests().back();
+        EXPECT_EQ(req.head, "GET /config/datetime?timezone=5&x=a/../b HTTP/1.1\r\n" +
+                                HostHeader(peer) + "User-Agent: DeziZIZ/1.0\r\n" +
+                                c.authorization + "\r\n")
+            << c.user << ":" << c.password;
+    }
+}
+
+TEST_F(HttpGetTest, BasicChallengeIsAnsweredOnceWithTheConnectionCredentials) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest& req, PeerConnection& c) {
+        if (req.Header("Authorization") == "Basic YWRtaW46c2VjcmV0") // admin:secret
+            c.Respond(200, "OK", "granted");
+        else
+            c.Respond(401, "Unauthorized", "denied", "WWW-Authenticate: Basic realm=\"NVR\"\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "secret", 2000, 0, peer.Port()));
+    ASSERT_TRUE(http.SendGet("/config/datamatch"));
+    EXPECT_EQ(http.CheckStatus(), 200);
+    EXPECT_EQ(ReadAll(http), "granted");
+    EXPECT_EQ(peer.Requests().size(), 2u);
+    EXPECT_EQ(peer.Connections(), 1); // the 401's body was read, the connection kept
+    ASSERT_TRUE(http.SendGet("/config/datamatch")); // accepted once: now sent up front
+    EXPECT_EQ(peer.Requests().size(), 3u);
+
+    // A wrong password is tried once, not in a loop, and the 401 reaches the caller.
+    HttpGet wrong;
+    ASSERT_TRUE(wrong.Connect("127.0.0.1", "admin", "wrong", 2000, 0, peer.Port()));
+    EXPECT_FALSE(wrong.SendGet("/config/datamatch"));
+    EXPECT_EQ(wrong.CheckStatus(), 401);
+    EXPECT_EQ(wrong.AuthMode(), HttpGet::kAuthBasic);
+    EXPECT_EQ(ReadAll(wrong), "denied");
+    EXPECT_EQ(peer.Requests().size(), 5u);
+    EXPECT_FALSE(wrong.SendGet("/config/datamatch")); // refused: never sent up front
+    EXPECT_FALSE(peer.Requests()[5].HasHeader("Authorization"));
+}
+
+TEST_F(HttpGetTest, DigestChallengeFailsOnceThenEveryRequestAuthenticates) {
+    ScriptedPeer peer;
+    std::vector<std::string> counts;
+    peer.OnRequest([&](const PeerRequest& req, PeerConnection& c) {
+        const std::string auth = req.Header("Authorization");
+        if (DigestAnswerIsRight(auth, "admin", "pa ss#1", "NVR", "n0nce", "GET", req.target)) {
+            counts.push_back(ParseDigestAuthorization(auth)["nc"]);
+            c.Respond(200, "OK", "status=3\r\n");
+        } else {
+            c.Respond(401, "Unauthorized", "denied",
+                      "WWW-Authenticate: Digest realm=\"NVR\", nonce=\"n0nce\", qop=\"auth\", "
+                      "algorithm=MD5\r\n");
+        }
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pa ss#1", 2000, 0, peer.Port()));
+    EXPECT_FALSE(http.SendGet("/config/storageformatpoll"));
+    EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
+    EXPECT_EQ(ReadAll(http), "denied"); // still readable after the failure
+
+    char buf[100] = {};
+    size_t len = sizeof buf;
+    ASSERT_TRUE(http.Get("/config/storageformatpoll", buf, len));
+    EXPECT_EQ(std::string(buf, len), "status=3\r\n");
+    ASSERT_TRUE(http.SendGet("/config/storageinfo?storageid=1"));
+    EXPECT_EQ(counts, (std::vector<std::string>{"00000001", "00000002"}));
+    EXPECT_EQ(peer.Connections(), 1);
+}
+
+TEST_F(HttpGetTest, Status409FailsWithTheResponseReadable) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Respond(409, "Conflict", "busy"); });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+    EXPECT_FALSE(http.SendGet("/config/storageformat?raid=1"));
+    int code = 0;
+    ASSERT_TRUE(http.QueryStatusCode(code));
+    EXPECT_EQ(code, 409);
+    EXPECT_EQ(ReadAll(http), "busy");
+
+    char buf[64];
+    size_t len = sizeof buf;
+    EXPECT_FALSE(http.Get("/config/storageformat?raid=1", buf, len));
+    EXPECT_EQ(len, sizeof buf);
+}
+
+TEST_F(HttpGetTest, GetStopsBeforeThePieceThatWouldFillTheCapacity) {
+    ScriptedPeer peer;
+    std::string body;
+    for (int i = 0; i < 70000; ++i)
+        body += char('a' + i % 26);
+    peer.OnRequest([&](const PeerRequest& req, PeerConnection& c) {
+        c.Respond(200, "OK", body.substr(0, std::stoul(req.target.substr(1))));
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+    const struct {
+        size_t size, capacity;
+        bool whole; // the whole body fits
+    } cases[] = {{70000, 64000, false}, {64000, 64000, false}, {63999, 64000, true},
+                 {5000, 64000, true},   {0, 64000, true},      {10, 0, false}};
+    std::vector<char> buf(70000);
+    for (const auto& c : cases) {
+        size_t len = c.capacity;
+        ASSERT_TRUE(http.Get("/" + std::to_string(c.size), buf.data(), len)) << c.size;
+        if (c.whole) {
+            EXPECT_EQ(len, c.size);
+        } else {
+            EXPECT_LE(len, c.capacity > 0 ? c.capacity - 1 : 0) << c.size;
+            EXPECT_GE(len + HttpGet::kChunkSize, std::min(c.size, c.capacity)) << c.size;
+        }
+        EXPECT_EQ(std::string(buf.data(), len), body.substr(0, len));
+    }
+}
+
+TEST_F(HttpGetTest, ABodyThatBreaksOffIsAFailureNotAShortSuccess) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(500, 'x'));
+        c.CloseAfter();
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+    char buf[2000];
+    size_t len = sizeof buf;
+    EXPECT_FALSE(http.Get("/", buf, len));
+    EXPECT_EQ(len, sizeof buf);
+    EXPECT_FALSE(http.ErrorText().empty());
+}
+
+// Close from another thread is how a stop reaches a worker blocked in the network.
+TEST_F(HttpGetTest, CloseFromAnotherThreadEndsABlockedCallPromptly) {
+    for (const bool afterHeaders : {false, true}) {
+        ScriptedPeer peer;
+        peer.OnRequest([&](const PeerRequest&, PeerConnection& c) {
+            if (afterHeaders)
+                c.Send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+            c.Stall();
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 0, 0, peer.Port())); // no time-out
+        Clock::time_point closedAt;
+        std::thread closer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            closedAt = Clock::now();
+            http.Close();
+        });
+        bool ok;
+        if (afterHeaders) {
+            ASSERT_TRUE(http.SendGet("/image/jpeg.cgi"));
+            std::string got = ReadAll(http); // reads the 10 bytes, then blocks
+            char more[16];
+            size_t n = 0;
+            ok = http.ReadAvailable(more, sizeof more, n);
+            EXPECT_EQ(got, "0123456789");
+        } else {
+            ok = http.SendGet("/image/jpeg.cgi");
+        }
+        const auto returnedAt = Clock::now();
+        closer.join();
+        EXPECT_FALSE(ok);
+        const auto lag = std::chrono::duration_cast<std::chrono::milliseconds>(returnedAt - closedAt);
+        EXPECT_LT(lag.count(), 150) << (afterHeaders ? "in the body" : "before the status");
+        size_t n = 0;
+        char b;
+        EXPECT_FALSE(http.ReadAvailable(&b, 1, n)); // closed: later calls fail at once
+        EXPECT_FALSE(http.SendGet("/"));
+    }
+}
+
+TEST_F(HttpGetTest, ReceiveTimeOutEndsAStalledExchange) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Stall(); });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 300, 0, peer.Port()));
+    const auto start = Clock::now();
+    EXPECT_FALSE(http.SendGet("/config/datamatch"));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    EXPECT_GE(took.count(), 280);
+    EXPECT_LT(took.count(), 2000);
+    EXPECT_NE(http.ErrorText().find("300 ms"), std::string::npos) << http.ErrorText();
+}
+
+TEST_F(HttpGetTest, HeaderQueriesRefuseValuesOver127Characters) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest& req, PeerConnection& c) {
+        const size_t n = std::stoul(req.target.substr(1));
+        c.Respond(200, "OK", "", "Set-Cookie: " + std::string(n, 'c') + "\r\nSet-Cookie: second\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "", "", 2000, 0, peer.Port()));
+    std::string cookie = "before";
+    EXPECT_FALSE(http.QuerySetCookie(cookie)); // no request yet
+    ASSERT_TRUE(http.SendGet("/127"));
+    ASSERT_TRUE(http.QuerySetCookie(cookie));
+    EXPECT_EQ(cookie, std::string(127, 'c')); // the first of two
+    ASSERT_TRUE(http.SendGet("/128"));
+    cookie = "before";
+    EXPECT_FALSE(http.QuerySetCookie(cookie));
+    EXPECT_EQ(cookie, "before");
+    std::string challenge;
+    EXPECT_FALSE(http.QueryAuthenticateHeader(challenge));
+}
+
+TEST_F(HttpGetTest, ParseAuthSchemeIsExactAndKeepsTheRest) {
+    HttpGet http;
+    const struct {
+        const char* header;
+        int mode;
+        const char* rest;
+    } cases[] = {{"Digest realm=\"x\"", 1, "realm=\"x\""},
+                 {"digest realm=\"x\"", 0, "realm=\"x\""},
+                 {"Basic realm=\"x\"", 0, "realm=\"x\""},
+                 {"Digest", 1, "Digest"},
+                 {"", 0, ""}};
+    for (const auto& c : cases) {
+        std::string header = c.header;
+        EXPECT_EQ(http.ParseAuthScheme(header), c.mode) << c.header;
+        EXPECT_EQ(header, c.rest);
+        EXPECT_EQ(http.AuthMode(), c.mode);
+    }
+}
+
+TEST_F(HttpGetTest, PostFormSendsTheUtf8BodyWithOnlyTheCallersHeaders) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Respond(200, "OK", "success", "Set-Cookie: myquenor=abc123; path=/\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "", "", 2000, 0, peer.Port()));
+    http.SetAuthMode(HttpGet::kAuthNone);
+    const std::string body = "email=j%C3%B8rn&name_first=J\xc3\xb8rn&city=\xe6\x9d\xb1\xe4\xba\xac"
+                             "\r\n\r\n";
+    ASSERT_TRUE(http.PostForm("/account/?add",
+                              "Content-Type: application/x-www-form-urlencoded\r\n"
+                              "Cookie: myquenor=abc123;\r\n",
+                              body));
+    PeerRequest req = peer.Requests().back();
+    EXPECT_EQ(req.head, "POST /account/?add HTTP/1.1\r\n" + HostHeader(peer) +
+                            "User-Agent: DeziZIZ/1.0\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n"
+                            "Cookie: myquenor=abc123;\r\n"
+                            "Content-Length: " +
+                            std::to_string(body.size()) + "\r\n\r\n");
+    EXPECT_EQ(req.body, body);
+    EXPECT_EQ(ReadAll(http), "success");
+    std::string cookie;
+    ASSERT_TRUE(http.QuerySetCookie(cookie));
+    EXPECT_EQ(cookie, "myquenor=abc123; path=/");
+
+    // Mode 0 always sends Basic "user:password"; no content type unless the caller gives one.
+    HttpGet basic;
+    ASSERT_TRUE(basic.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+    ASSERT_TRUE(basic.PostForm("/x", "", "a=1"));
+    req = peer.Requests().back();
+    EXPECT_EQ(req.Header("Authorization"), "Basic YWRtaW46");
+    EXPECT_FALSE(req.HasHeader("Content-Type"));
+    EXPECT_FALSE(req.HasHeader("Expect"));
+
+    EXPECT_FALSE(basic.PostForm("/x", "X-A: 1\nX-Injected: 1", "a=1")); // lone LF refused
+}
+
+TEST_F(HttpGetTest, PostFileSendsTheMultipartBodyByteForByte) {
+    ScriptedPeer peer;
+    char dirTemplate[] = "/tmp/skarvel-upload-XXXXXX";
+    const std::string dir = ::mkdtemp(dirTemplate);
+    auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << content;
+        return dir + "/" + name;
+    };
+    const std::string small = write("cfg.txt", "line1\nline2");
+    const std::string nul = write("nul.bin", std::string(100, 'n') + '\0' + std::string(69899, 'z'));
+    const std::string big = write("big.txt", std::string(63900, 'b'));
+    const std::string quoted = write("a\"b.txt", "x");
+
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
+    ASSERT_TRUE(http.PostFile("/config/upload", small));
+    PeerRequest req = peer.Requests().back();
+    const std::string boundary = "-----------------------------7db8c2d40636";
+    EXPECT_EQ(req.body, boundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; "
+                                   "filename=\"" + small + "\"\r\nContent-Type: text/plain\r\n\r\n"
+                                   "line1\nline2\r\n" + boundary + "--\r\n");
+    EXPECT_EQ(req.Header("Content-Type"), "multipart/form-data; boundary=" + boundary);
+    EXPECT_EQ(req.Header("Accept"), "*/*");
+    EXPECT_EQ(req.Header("Authorization"), "Basic YWRtaW46cHc=");
+
+    ASSERT_TRUE(http.PostFile("/config/upload", nul)); // content ends at the first NUL
+    req = peer.Requests().back();
+    EXPECT_EQ(req.body, boundary + "\r\nContent-Disposition: form-data; name=\"upfile\"; "
+                                   "filename=\"" + nul + "\"\r\nContent-Type: text/plain\r\n\r\n" +
+                                   std::string(100, 'n') + "\r\n" + boundary + "--\r\n");
+
+    const size_t before = peer.Requests().size();
+    EXPECT_FALSE(http.PostFile("/config/upload", big));     // body would pass 64000 bytes
+    EXPECT_FALSE(http.PostFile("/config/upload", quoted));  // would rewrite the part header
+    EXPECT_FALSE(http.PostFile("/config/upload", dir + "/missing"));
+    EXPECT_EQ(peer.Requests().size(), before);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(HttpGetTest, MalformedRepliesFailCleanly) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"binary junk", std::string("\x00\xff\x13\x37junk\r\n\r\n", 12)},
+        {"no status code", "HTTP/1.1 abc\r\n\r\n"},
+        {"closed inside the headers", "HTTP/1.1 200 OK\r\nContent-Le"},
+        {"oversized header", "HTTP/1.1 200 OK\r\nX-Big: " + std::string(300000, 'h') + "\r\n\r\n"},
+        {"nothing at all", ""},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer;
+        peer.OnRequest([&](const PeerRequest&, PeerConnection& conn) {
+            conn.Send(c.bytes);
+            conn.CloseAfter();
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, peer.Port()));
+        EXPECT_FALSE(http.SendGet("/config/datetime")) << c.name;
+        EXPECT_EQ(http.CheckStatus(), 0) << c.name;
+        EXPECT_FALSE(http.ErrorText().empty()) << c.name;
+    }
+}
+
+TEST_F(HttpGetTest, ALargeBodyArrivesIntactWhileTheReaderLagsBehind) {
+    std::string body(10 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = char((i * 131) >> 7);
+    ScriptedPeer peer;
+    peer.OnRequest([&](const PeerRequest&, PeerConnection& c) { c.Respond(200, "OK", body); });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 5000, 0, peer.Port()));
+    ASSERT_TRUE(http.SendGet("/image/jpeg.cgi"));
+    std::string got;
+    char buf[64000];
+    size_t n = 0;
+    for (int reads = 0; http.ReadAvailable(buf, sizeof buf, n) && n > 0; ++reads) {
+        got.append(buf, n);
+        if (reads % 20 == 0) // let the peer run ahead so the client has to hold it back
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(got.size(), body.size());
+    EXPECT_TRUE(got == body);
+}
+
+TEST_F(HttpGetTest, ProxyComesFromTheEnvironment) {
+    ScriptedPeer proxy;
+    ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("nvr.invalid", "admin", "", 2000, 0, 8080)); // never resolved here
+    ASSERT_TRUE(http.SendGet("/config/datetime?x=a%23b"));
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, "http://nvr.invalid:8080/config/datetime?x=a%23b");
+
+    // Addresses the environment exempts go direct.
+    ScriptedPeer direct;
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, direct.Port()));
+    ASSERT_TRUE(http.SendGet("/"));
+    EXPECT_EQ(direct.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+    ClearNetworkEnvironment();
+}
+
+// GETs forgive every certificate fault, form posts only name and dates, uploads none.
+TEST_F(HttpGetTest, CertificateLeniencyByKindOfRequest) {
+    TestPki pki;
+    ::setenv("SSL_CERT_FILE", pki.CaFile().c_str(), 1);
+    using Leaf = TestPki::Leaf;
+    const struct {
+        Leaf leaf;
+        const char* name;
+        bool get, form, upload;
+    } cases[] = {
+        {Leaf::kGood, "good", true, true, true},
+        {Leaf::kExpired, "expired", true, true, false},
+        {Leaf::kWrongName, "wrong name", true, true, false},
+        {Leaf::kSelfSigned, "self-signed", true, false, false},
+    };
+    char fileTemplate[] = "/tmp/skarvel-cert-XXXXXX";
+    const int fd = ::mkstemp(fileTemplate);
+    (void)!::write(fd, "x", 1);
+    ::close(fd);
+    for (const auto& c : cases) {
+        SSL_CTX* ctx = pki.ServerContext(c.leaf);
+        ScriptedPeer peer(ctx);
+        SSL_CTX_free(ctx);
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 3000, 1, peer.Port()));
+        EXPECT_EQ(http.SendGet("/config/myquenordiscovery"), c.get) << c.name;
+        EXPECT_EQ(http.PostForm("/signin", "", "a=1"), c.form) << c.name << " " << http.ErrorText();
+        EXPECT_EQ(http.PostFile("/up", fileTemplate), c.upload) << c.name;
+    }
+    std::remove(fileTemplate);
+
+    // Without the test CA in the trust store even a good certificate fails a form post.
+    ::unsetenv("SSL_CERT_FILE");
+    SSL_CTX* ctx = pki.ServerContext(Leaf::kGood);
+    ScriptedPeer peer(ctx);
+    SSL_CTX_free(ctx);
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "", "", 3000, 1, peer.Port()));
+    EXPECT_FALSE(http.PostForm("/signin", "", "a=1"));
+    EXPECT_TRUE(http.SendGet("/"));
+}
+} // namespace
