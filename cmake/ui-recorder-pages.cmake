@@ -2,5 +2,6 @@
 list(APPEND SKARVEL_UI_SOURCES
   controls/NvrHeaderCtrl.cpp
   controls/NvrListCtrl.cpp
+  pages/NvrPwdDlg.cpp
   pages/NvrSearchDlg.cpp
 )

@@ -6,6 +6,7 @@
 #include "pages/Introduction1Dlg.h"
 #include "pages/Introduction2Dlg.h"
 #include "pages/Introduction3Dlg.h"
+#include "pages/NvrPwdDlg.h"
 #include "pages/NvrSearchDlg.h"
 #include "pages/RequirementDlg.h"
 #include "pages/ScaffoldPage.h"
@@ -23,7 +24,7 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 7; }
+bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 8; }
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
@@ -41,6 +42,8 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CIntroduction3Dlg>(host);
     case 7:
         return std::make_unique<CNvrSearchDlg>(host);
+    case 8:
+        return std::make_unique<CNvrPwdDlg>(host);
     default:
         break;
     }

@@ -1,0 +1,135 @@
+// The selection and password pages driven as a person would, against skarvel-sim in the
+// namespaces scripts/netns makes: find the recorders, secure the blank one, and be asked for
+// (and refused with a wrong) password on the one that has one.
+#include "app/InterDialog.h"
+#include "app/Messages.h"
+#include "app/SkarvelDlg.h"
+#include "app/WizMessage.h"
+#include "controls/AmbelButton.h"
+#include "controls/NvrListCtrl.h"
+#include "pages/NvrPwdDlg.h"
+#include "pages/NvrSearchDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+std::string RecorderPassword(const std::string& id) {
+    std::ifstream in(std::getenv("SKARVEL_SIM_STATE"));
+    const nlohmann::json state = nlohmann::json::parse(in, nullptr, true, true);
+    for (const auto& r : state["recorders"])
+        if (r["id"] == id)
+            return r["password"];
+    return "<missing>";
+}
+
+template <typename Done> bool WaitUntil(Done done, int ms = 12000) {
+    for (int waited = 0; waited < ms && !done(); waited += 20)
+        QTest::qWait(20);
+    return done();
+}
+
+class RecorderPagesNetns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("SKARVEL_SIM_STATE"), nullptr) << "run through scripts/netns";
+        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false);
+        window_->show();
+        window_->StartHostNow();
+        host_ = window_->Host();
+        for (int i = 1; i < 7; ++i)
+            PostWizMessage(host_, WM_WIZ_NAVIGATE, NAV_NEXT);
+        QApplication::processEvents();
+    }
+
+    // Waits for the selection page's search and chooses the row with `address`.
+    CNvrSearchDlg* ChooseRecorder(const std::string& address) {
+        auto* page = qobject_cast<CNvrSearchDlg*>(host_->ShownPage());
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(WaitUntil([&] { return page->Searching(); }, 2000));
+        EXPECT_TRUE(WaitUntil([&] { return !page->Searching(); }));
+        CNvrListCtrl* list = page->List();
+        for (int i = 0; i < list->RowCount(); ++i) {
+            if (list->Row(i).address == address) {
+                QTest::mouseClick(list, Qt::LeftButton, {}, list->RadioRect(i).center());
+                QApplication::processEvents();
+                return page;
+            }
+        }
+        ADD_FAILURE() << address << " not listed";
+        return page;
+    }
+
+    CNvrPwdDlg* PasswordPage() {
+        EXPECT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 8; }));
+        auto* page = qobject_cast<CNvrPwdDlg*>(host_->ShownPage());
+        EXPECT_NE(page, nullptr);
+        if (page) {
+            EXPECT_TRUE(WaitUntil([&] { return page->ModeDecided(); }));
+        }
+        return page;
+    }
+
+    std::unique_ptr<CSkarvelDlg> window_;
+    CInterDialog* host_ = nullptr;
+};
+
+TEST_F(RecorderPagesNetns, SelectionListsEachRecorderOncePerAdapter) {
+    auto* page = ChooseRecorder("10.77.0.10");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->List()->RowCount(), 4); // two KVR-880X, seen through two adapters
+    EXPECT_TRUE(page->NextButton()->isEnabled());
+    EXPECT_EQ(page->List()->Row(page->List()->CheckedRow()).mac, "00:1b:fe:88:00:10");
+}
+
+TEST_F(RecorderPagesNetns, BlankRecorderGetsTheNewPassword) {
+    auto* search = ChooseRecorder("10.77.0.10");
+    ASSERT_NE(search, nullptr);
+    QTest::mouseClick(search->NextButton(), Qt::LeftButton);
+    auto* page = PasswordPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->EnterExisting());
+    EXPECT_EQ(host_->Data().nvrAddress, "10.77.0.10");
+    EXPECT_EQ(host_->Data().userName, "admin");
+
+    page->PasswordField()->setText(QStringLiteral("Garden42"));
+    page->ConfirmField()->setText(QStringLiteral("Garden42"));
+    QTest::keyClick(page->ConfirmField(), Qt::Key_Return); // returns once the exchange is over
+    ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 9; }));
+    EXPECT_EQ(RecorderPassword("blank"), "Garden42");
+    EXPECT_EQ(host_->Data().adminPassword, "Garden42");
+    EXPECT_EQ(host_->Data().passwordExisted, 0);
+    EXPECT_EQ(host_->Channel().Password(), "Garden42");
+}
+
+TEST_F(RecorderPagesNetns, SecuredRecorderAsksForItsPasswordAndRefusesAWrongOne) {
+    auto* search = ChooseRecorder("10.77.0.11");
+    ASSERT_NE(search, nullptr);
+    QTest::mouseClick(search->NextButton(), Qt::LeftButton);
+    auto* page = PasswordPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->EnterExisting());
+    EXPECT_FALSE(page->ConfirmField()->isVisible());
+
+    page->PasswordField()->setText(QStringLiteral("wrong12"));
+    QTest::keyClick(page->PasswordField(), Qt::Key_Return);
+    EXPECT_EQ(page->ErrorText(), QStringLiteral("Error you enter incorrect password."));
+    EXPECT_EQ(host_->ShownPageNumber(), 8);
+
+    page->PasswordField()->setText(QStringLiteral("Secret12"));
+    QTest::keyClick(page->PasswordField(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 9; }));
+    EXPECT_EQ(host_->Data().adminPassword, "Secret12");
+    EXPECT_EQ(host_->Data().passwordExisted, 1);
+    EXPECT_EQ(RecorderPassword("secured"), "Secret12");
+}
+} // namespace
