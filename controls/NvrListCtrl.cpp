@@ -52,7 +52,7 @@ CNvrListCtrl::CNvrListCtrl(QWidget* page) : QWidget(page) {
 }
 
 void CNvrListCtrl::resizeEvent(QResizeEvent*) {
-    header_->setGeometry(0, 0, width() - kScrollbarWidth, kHeaderHeight);
+    header_->setGeometry(0, 0, width(), kHeaderHeight);
     scrollbar_->setGeometry(width() - kScrollbarWidth, kHeaderHeight, kScrollbarWidth,
                             height() - kHeaderHeight);
     UpdateScrollRange();

@@ -220,7 +220,7 @@ void CNvrPwdDlg::LayOut() {
         hint_->setGeometry(kFieldLeft, y, 330, 40);
         y += 44;
     }
-    error_->setGeometry(kLabelLeft, y + 6, 560, 44);
+    error_->setGeometry(kFieldLeft, y + 2, 420, 44);
     error_->SetText(errorText_);
     error_->setVisible(!errorText_.isEmpty());
     const bool onConfirm = errorKind_ == 2;

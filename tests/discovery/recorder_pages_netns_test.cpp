@@ -30,6 +30,12 @@ std::string RecorderPassword(const std::string& id) {
     return "<missing>";
 }
 
+// With SKARVEL_TEST_SHOTS set, pages are also saved as pictures there, to look at.
+void Shot(QWidget* page, const char* name) {
+    if (const char* dir = std::getenv("SKARVEL_TEST_SHOTS"))
+        page->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
 template <typename Done> bool WaitUntil(Done done, int ms = 12000) {
     for (int waited = 0; waited < ms && !done(); waited += 20)
         QTest::qWait(20);
@@ -62,6 +68,7 @@ protected:
             if (list->Row(i).address == address) {
                 QTest::mouseClick(list, Qt::LeftButton, {}, list->RadioRect(i).center());
                 QApplication::processEvents();
+                Shot(page, "selection.png");
                 return page;
             }
         }
@@ -102,6 +109,9 @@ TEST_F(RecorderPagesNetns, BlankRecorderGetsTheNewPassword) {
     EXPECT_EQ(host_->Data().userName, "admin");
 
     page->PasswordField()->setText(QStringLiteral("Garden42"));
+    page->ConfirmField()->setText(QStringLiteral("Garden4"));
+    QTest::keyClick(page->ConfirmField(), Qt::Key_Return); // mismatch first
+    Shot(page, "password-create-mismatch.png");
     page->ConfirmField()->setText(QStringLiteral("Garden42"));
     QTest::keyClick(page->ConfirmField(), Qt::Key_Return); // returns once the exchange is over
     ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 9; }));
@@ -123,6 +133,7 @@ TEST_F(RecorderPagesNetns, SecuredRecorderAsksForItsPasswordAndRefusesAWrongOne)
     page->PasswordField()->setText(QStringLiteral("wrong12"));
     QTest::keyClick(page->PasswordField(), Qt::Key_Return);
     EXPECT_EQ(page->ErrorText(), QStringLiteral("Error you enter incorrect password."));
+    Shot(page, "password-enter-error.png");
     EXPECT_EQ(host_->ShownPageNumber(), 8);
 
     page->PasswordField()->setText(QStringLiteral("Secret12"));
