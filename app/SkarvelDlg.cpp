@@ -9,7 +9,7 @@
 #include "platform/EmbeddedResources.h"
 #include "platform/IconFile.h"
 
-#include <QBitmap>
+#include <QRegion>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -60,20 +60,25 @@ CSkarvelDlg::~CSkarvelDlg() = default;
 void CSkarvelDlg::DrawShadow() {
     const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
     shadow_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QImage mask(kWidth, kHeight, QImage::Format_Mono);
-    mask.fill(0);
+    QRegion visible;
     for (int y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<QRgb*>(shadow_.scanLine(y));
+        int first = -1, last = -1;
         for (int x = 0; x < kWidth; ++x) {
             const int a = s.at(x, y);
             row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
             const bool content = x >= 10 && y >= 10 && x < kWidth - 10 && y < kHeight - 10;
-            if (a > 0 || content)
-                mask.setPixel(x, y, 1);
+            if (a > 0 || content) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
         }
+        if (first >= 0)
+            visible += QRect(first, y, last - first + 1, 1);
     }
-    // Clicks on fully transparent pixels fall through to whatever lies below.
-    setMask(QBitmap::fromImage(mask));
+    // Clicks on fully transparent pixels (the far corners) fall through to what lies below.
+    setMask(visible);
 }
 
 void CSkarvelDlg::paintEvent(QPaintEvent*) {

@@ -222,6 +222,13 @@ TEST_F(HostTest, WindowPaintsItsShadowAroundTheHost) {
     EXPECT_EQ(qAlpha(s.pixel(9, 300)), 136);
     EXPECT_EQ(qAlpha(s.pixel(400, 300)), 0);
     EXPECT_EQ(qRed(s.pixel(0, 300)), 0);
+    // Only the fully transparent corners are left out of the window's input shape.
+    const QRegion shape = window_->mask();
+    EXPECT_TRUE(shape.contains(QPoint(437, 327)));
+    EXPECT_TRUE(shape.contains(QPoint(0, 300)));
+    EXPECT_TRUE(shape.contains(QPoint(3, 3)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(873, 653)));
     const QImage shot = window_->grab().toImage();
     EXPECT_EQ(qAlpha(shot.pixel(1, 300)), qAlpha(s.pixel(1, 300)));
     EXPECT_EQ(shot.pixel(400, 300), qRgb(255, 255, 255)); // the page covers the content
