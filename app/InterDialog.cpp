@@ -12,7 +12,8 @@
 #include <QRegion>
 #include <QTimer>
 
-CInterDialog::CInterDialog(QWidget* mainWindow) : QWidget(mainWindow), mainWindow_(mainWindow) {
+CInterDialog::CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions)
+    : QWidget(mainWindow), mainWindow_(mainWindow), search_(std::move(searchOptions)) {
     setFixedSize(860, 640);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -20,7 +20,9 @@ class QTimer;
 class CInterDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit CInterDialog(QWidget* mainWindow);
+    // `searchOptions` stay at their defaults in the program; tests that run outside a network
+    // namespace give the search no adapters, so nothing is ever broadcast from them.
+    explicit CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions = {});
     ~CInterDialog() override;
 
     // Shows page 1; called by the main window once it is itself on screen.

@@ -18,6 +18,10 @@ constexpr int WM_CAM_SCAN = WM_USER + 112;
 constexpr int WM_LIST_ROW_CHECKED = WM_USER + 113;
 constexpr int WM_WIZ_MOVE = WM_USER + 115;
 constexpr int WM_TEXT_CLICKED = WM_USER + 116;
+// The item list variant (CComboBoxList2) reports with these; wParam item index, lParam value.
+constexpr int WM_LIST_ITEM_HOT = WM_USER + 118;    // the highlight moved to an item
+constexpr int WM_LIST_ITEM_CHOSEN = WM_USER + 120; // an item was chosen
+constexpr int WM_LIST_CLOSED = WM_USER + 121;      // the list closed (index -1: nothing chosen)
 constexpr int WM_WIZ_PROBE_LOGIN = WM_USER + 122;
 constexpr int WM_WIZ_STORAGE_WATCH = WM_USER + 123;
 constexpr int WM_WIZ_STORAGE_INFO = WM_USER + 124;

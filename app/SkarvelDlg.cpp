@@ -29,7 +29,8 @@ QIcon AppIcon() {
 }
 } // namespace
 
-CSkarvelDlg::CSkarvelDlg(bool writeIcon) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowIcon(AppIcon());
     setWindowTitle(QStringLiteral("Setup Wizard"));
@@ -43,7 +44,7 @@ CSkarvelDlg::CSkarvelDlg(bool writeIcon) : QWidget(nullptr, Qt::Window | Qt::Fra
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(kWidth / 2, kHeight / 2));
     }
-    host_ = new CInterDialog(this);
+    host_ = new CInterDialog(this, std::move(searchOptions));
     host_->move(kHostOffset, kHostOffset);
     host_->hide();
     connect(host_, &CInterDialog::finished, this, &QWidget::close);

@@ -2,6 +2,8 @@
 // child, the page host at (7, 7), shows the wizard.
 #pragma once
 
+#include "discovery/DeviceSearch.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -10,8 +12,9 @@ class CInterDialog;
 class CSkarvelDlg : public QWidget {
     Q_OBJECT
 public:
-    // `writeIcon` lets tests skip writing the icon files into the user's folders.
-    explicit CSkarvelDlg(bool writeIcon = true);
+    // `writeIcon` lets tests skip writing the icon files into the user's folders;
+    // `searchOptions` go to the page host's recorder search.
+    explicit CSkarvelDlg(bool writeIcon = true, DeviceSearchOptions searchOptions = {});
     ~CSkarvelDlg() override;
 
     CInterDialog* Host() const { return host_; }

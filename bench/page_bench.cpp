@@ -12,7 +12,9 @@
 #include <cstdlib>
 
 static void BM_BuildAndPaintPage(benchmark::State& state) {
-    CSkarvelDlg window(false);
+    DeviceSearchOptions noNetwork; // painting only: the search gets no adapters
+    noNetwork.adapters = [] { return std::vector<std::string>{}; };
+    CSkarvelDlg window(false, noNetwork);
     window.show();
     window.StartHostNow();
     CInterDialog* host = window.Host();

@@ -33,9 +33,10 @@ foreach(src IN LISTS SKARVEL_UI_SOURCES)
   endif()
 endforeach()
 
-add_library(skarvel_ui STATIC ${SKARVEL_UI_SOURCES} ${SKARVEL_UI_HEADERS})
+add_library(skarvel_ui STATIC ${SKARVEL_UI_SOURCES} ${SKARVEL_UI_HEADERS} ${SKARVEL_UI_EXTRA_HEADERS})
 target_include_directories(skarvel_ui PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(skarvel_ui PUBLIC skarvel_core Qt6::Widgets Qt6::Svg)
+include(${CMAKE_SOURCE_DIR}/cmake/ArtResources.cmake)
 
 add_executable(skarvel app/main.cpp)
 target_link_libraries(skarvel PRIVATE skarvel_ui)

@@ -4,18 +4,122 @@
 #include "app/InterDialog.h"
 #include "app/Messages.h"
 #include "app/TransparentPage.h"
+#include "app/UiText.h"
 #include "app/WizMessage.h"
+#include "controls/AmbelButton.h"
+#include "controls/AmbelStatic.h"
+#include "controls/ControlStyle.h"
+#include "controls/ResourceIds.h"
+#include "controls/ResourceImages.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWindow>
+
+#include <cmath>
 
 CWizardPage::CWizardPage(CInterDialog* host, int number)
     : QWidget(host), host_(host), number_(number) {
     setFixedSize(860, 640);
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+constexpr int kNavTop = 536;
+constexpr int kNavHeight = 43;
+
+int CaptionWidth(const CAmbelButton* b) {
+    const QFontMetricsF fm(b->CaptionFont());
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(b->text())));
+}
+} // namespace
+
+void CWizardPage::SetInitialFocus(QWidget* w) {
+    initialFocus_ = w;
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CWizardPage::focusInEvent(QFocusEvent* e) {
+    // The host focuses the page when it shows it; hand that on to the page's main control.
+    // (A focus proxy would also pull that control to the front of the Tab order.)
+    if (initialFocus_)
+        initialFocus_->setFocus(e->reason());
+    else
+        QWidget::focusInEvent(e);
+}
+
+void CWizardPage::SetBackground(int imageId) {
+    background_ = imageId;
+    update();
+}
+
+void CWizardPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (background_)
+        p.drawPixmap(0, 0, ResourceImages::ForWidget(background_, this, size()));
+    else
+        p.fillRect(rect(), Qt::white);
+}
+
+CAmbelButton* CWizardPage::AddButton(int id, const QRect& r, int normal, int hover, int pressed,
+                                     int disabled) {
+    auto* b = new CAmbelButton(this, id);
+    b->setGeometry(r);
+    b->SetImages(normal, hover, pressed, disabled);
+    connect(b, &CAmbelButton::clicked, this, [this, id] { OnControl(id); });
+    return b;
+}
+
+void CWizardPage::AddTitleButtons() {
+    CAmbelButton* minimize =
+        AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL, IDB_BTN_MIN_HOVER,
+                  IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
+    minimize->setAccessibleName(QStringLiteral("Minimize"));
+    minimize->setToolTip(minimize->accessibleName());
+    CAmbelButton* close = AddButton(IDC_CLOSE, QRect(823, 0, 37, 29), IDB_BTN_CLOSE_NORMAL,
+                                    IDB_BTN_CLOSE_HOVER, IDB_BTN_CLOSE_PRESSED,
+                                    IDB_BTN_CLOSE_DISABLED);
+    close->setAccessibleName(UiText("Close", "Close"));
+    close->setToolTip(close->accessibleName());
+}
+
+CAmbelStatic* CWizardPage::AddVersionLabel() {
+    auto* version = new CAmbelStatic(this, QStringLiteral("V 2.01.00"));
+    version->setGeometry(QRect(QPoint(770, 600), QPoint(859, 659)));
+    version->SetFontSize(14);
+    version->SetTextColour(ControlStyle::kVersionGrey);
+    version->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return version;
+}
+
+CAmbelButton* CWizardPage::AddNextButton() {
+    CAmbelButton* next = AddButton(IDC_NEXT, QRect(448, kNavTop, 40, kNavHeight),
+                                   IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED,
+                                   IDB_BTN_NEXT_DISABLED);
+    next->SetText(UiText("Next", "Next") + QStringLiteral("   >"));
+    next->setAccessibleName(UiText("Next", "Next").trimmed().isEmpty() ? QStringLiteral(">")
+                                                                       : UiText("Next", "Next"));
+    next->SetFarEast(ControlStyle::FarEastNow());
+    next->resize(CaptionWidth(next) + 40, kNavHeight);
+    return next;
+}
+
+CAmbelButton* CWizardPage::AddBackButton() {
+    CAmbelButton* back = AddButton(IDC_BACK, QRect(0, kNavTop, 40, kNavHeight),
+                                   IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED,
+                                   IDB_BTN_NEXT_DISABLED);
+    back->SetText(QStringLiteral("<   ") + UiText("Back", "Back"));
+    back->setAccessibleName(UiText("Back", "Back").trimmed().isEmpty() ? QStringLiteral("<")
+                                                                       : UiText("Back", "Back"));
+    back->SetFarEast(ControlStyle::FarEastNow());
+    const int textWidth = CaptionWidth(back);
+    back->setGeometry(370 - textWidth, kNavTop, textWidth + 40, kNavHeight);
+    return back;
 }
 
 void CWizardPage::PostToHost(int message, qintptr wParam, qintptr lParam) {

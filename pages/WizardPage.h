@@ -7,7 +7,11 @@
 #include "app/PopupBroker.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
+
+class CAmbelButton;
+class CAmbelStatic;
 
 class CWizardPage : public QWidget {
     Q_OBJECT
@@ -31,6 +35,29 @@ protected:
 
     void PostToHost(int message, qintptr wParam = 0, qintptr lParam = 0);
 
+    // Building blocks most pages share. Create the page's own controls first and the title
+    // buttons last, so Tab visits content, then back/next, then minimise and close.
+    //
+    // The full-page picture drawn under everything (0: plain white).
+    void SetBackground(int imageId);
+    // Minimise (id 1000) at (786, 0) and close (id 2) at (823, 0), 37 x 29 each.
+    void AddTitleButtons();
+    // "V 2.01.00" at (770, 600), grey.
+    CAmbelStatic* AddVersionLabel();
+    // "Next   >" with its left edge at 448 and "<   Back" with its right edge at 410, both at
+    // top 536, 43 high and as wide as their text plus 40; ids 1002 and 1003.
+    CAmbelButton* AddNextButton();
+    CAmbelButton* AddBackButton();
+    // The control that gets the focus when the page is shown (its main button). The page
+    // itself then leaves the Tab order, so Tab walks the controls top to bottom.
+    void SetInitialFocus(QWidget* w);
+    // A picture button at `r` that reports `id` to OnControl when clicked.
+    CAmbelButton* AddButton(int id, const QRect& r, int normal, int hover, int pressed,
+                            int disabled = 0);
+
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -39,6 +66,8 @@ protected:
 private:
     CInterDialog* host_;
     int number_;
+    int background_ = 0;
+    QPointer<QWidget> initialFocus_;
     bool dragging_ = false;
     QPoint lastMouse_;
 };

@@ -153,6 +153,7 @@ void HttpHost::serve(const httplib::Request& raw, void* resPtr) {
     entry.via = secure_ ? "https" : "http";
     entry.request = endpoint_.requestName(req);
     entry.target = req.method == "GET" ? req.target : req.method + " " + req.target;
+    entry.agent = raw.get_header_value("User-Agent");
 
     auto fault = endpoint_.faults().take(entry.request, req.target, FaultPhase::Arrival);
     std::string kind = fault ? fault->kind : "";

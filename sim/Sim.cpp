@@ -62,10 +62,16 @@ void Sim::log(LogEntry e) {
 void Sim::logLocked(LogEntry e, bool writeState) {
     e.ms = elapsedMs();
     if (verbose_) {
-        std::fprintf(stderr, "skarvel-sim: %7lld ms %-10s %-5s %-18s %s%s%s%s\n", e.ms,
+        std::string extra;
+        if (!e.auth.empty())
+            extra += " auth=" + e.auth;
+        if (!e.fault.empty())
+            extra += " fault=" + e.fault;
+        if (!e.notes.empty())
+            extra += " notes=" + e.notes;
+        std::fprintf(stderr, "skarvel-sim: %7lld ms %-10s %-5s %-18s %s%s\n", e.ms,
                      e.device.c_str(), e.via.c_str(), e.request.c_str(), e.outcome.c_str(),
-                     e.auth.empty() ? "" : (" auth=" + e.auth).c_str(),
-                     e.fault.empty() ? "" : " fault=", e.fault.c_str());
+                     extra.c_str());
     }
     counts_[e.device][e.request]++;
     bool junk = e.device == "-";
@@ -180,6 +186,10 @@ json Sim::stateJsonLocked() const {
             le["auth"] = e.auth;
         if (!e.fault.empty())
             le["fault"] = e.fault;
+        if (!e.agent.empty())
+            le["agent"] = e.agent;
+        if (!e.notes.empty())
+            le["notes"] = e.notes;
         log.push_back(le);
     }
     out["log"] = log;

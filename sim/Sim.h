@@ -21,6 +21,8 @@ namespace sim {
 struct LogEntry {
     long long ms = 0;
     std::string device, via, request, target, auth, outcome, fault;
+    std::string agent; // HTTP User-Agent
+    std::string notes; // where the request strays from the wizard's form
 };
 
 class Sim {

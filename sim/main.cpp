@@ -10,6 +10,9 @@
 #include "Sim.h"
 #include "UdpResponder.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +45,7 @@ const char kUsage[] =
     "  --udp-port N        UDP port of the search and account protocol (default 62976)\n"
     "  --port-offset N     add N to every TCP port of the scenario (unprivileged tests)\n"
     "  --duration SEC      stop by itself after SEC seconds\n"
+    "  --exit-with-parent  stop when the process that started it ends (for harnesses)\n"
     "  --print-addresses   print the IPv4 addresses the scenario serves, one a line, and exit\n"
     "  --print-hosts       print \"address name\" lines for host names clients must resolve\n"
     "                      (the cloud service), and exit\n"
@@ -58,6 +62,7 @@ struct Options {
     int portOffset = 0;
     int duration = 0;
     bool printAddresses = false, printHosts = false, check = false, verbose = false;
+    bool exitWithParent = false;
 };
 
 [[noreturn]] void usageError(const std::string& msg) {
@@ -101,6 +106,8 @@ Options parse(int argc, char** argv) {
             o.portOffset = toInt(a, value(), 0, 60000);
         } else if (a == "--duration") {
             o.duration = toInt(a, value(), 1, 86400 * 7);
+        } else if (a == "--exit-with-parent") {
+            o.exitWithParent = true;
         } else if (a == "--print-addresses") {
             o.printAddresses = true;
         } else if (a == "--print-hosts") {
@@ -167,6 +174,9 @@ int main(int argc, char** argv) {
         sigaddset(&sigs, s);
     pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A harness killed outright cannot stop us; its death does.
+    if (opt.exitWithParent && (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() == 1))
+        return 0;
 
     std::unique_ptr<CertFactory> certs;
     try {

@@ -3,6 +3,7 @@
 //
 //   skarvel-screenshot --page 7 --lang 21 --out page7-jp.png
 //   skarvel-screenshot --page 3 --popup 2 --window --out led.png
+//   skarvel-screenshot --page 10 --popup 5 --number1 1 --number2 1 --out format-warning.png
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
 #include "app/AboutDlg.h"
@@ -30,14 +31,20 @@ struct Shot {
     bool about = false;
     bool window = false;
     int lang = 0;
+    PopupParams params;
 };
 
 bool Render(const Shot& shot, const QString& out) {
-    CSkarvelDlg dlg(/*writeIcon=*/false);
+    // Screenshots never search: no adapters, so nothing leaves the machine.
+    DeviceSearchOptions noNetwork;
+    noNetwork.adapters = [] { return std::vector<std::string>{}; };
+    CSkarvelDlg dlg(/*writeIcon=*/false, noNetwork);
     if (shot.lang != 0) {
         SetCurrentLanguage(shot.lang);
         if (!WriteLanguageTable(shot.lang))
-            std::fprintf(stderr, "note: language %d has no table yet; English texts shown\n",
+            std::fprintf(stderr,
+                         "note: language %d has no built-in table; texts follow the missing-table "
+                         "rule\n",
                          shot.lang);
     }
     dlg.show();
@@ -47,7 +54,7 @@ bool Render(const Shot& shot, const QString& out) {
     std::unique_ptr<CTransparentPage> overlay;
     std::unique_ptr<CAboutDlg> about;
     if (shot.popup) {
-        overlay = std::make_unique<CTransparentPage>(host, shot.popup, PopupParams{});
+        overlay = std::make_unique<CTransparentPage>(host, shot.popup, shot.params);
         overlay->ShowStill();
     } else if (shot.about) {
         about = std::make_unique<CAboutDlg>(host);
@@ -84,13 +91,20 @@ int main(int argc, char** argv) {
             out = QString::fromLocal8Bit(v), ++i;
         } else if (!std::strcmp(a, "--all") && v) {
             allDir = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--number1")) {
+            shot.params.number1 = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--number2")) {
+            shot.params.number2 = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--text") && v) {
+            shot.params.text1 = QString::fromLocal8Bit(v), ++i;
         } else if (!std::strcmp(a, "--window")) {
             shot.window = true;
         } else if (!std::strcmp(a, "--about")) {
             shot.about = true;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--page N] [--popup KIND | --about] [--lang L] [--window] "
+                         "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
+                         "[--text T] | --about] [--lang L] [--window] "
                          "[--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;

@@ -6,6 +6,7 @@
 #include "app/WizMessage.h"
 #include "pages/PopupPage.h"
 #include "pages/WizardPage.h"
+#include "tests/gui/NoNetwork.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         PopupBroker::ClearAnswers();
         PopupBroker::ClearRequests();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false);
+        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
         window_->show();
         window_->StartHostNow();
         host_ = window_->Host();

@@ -208,6 +208,9 @@ class Discovery(unittest.TestCase):
     def test_probe_counted_in_state(self):
         exchange(probe(), wait=0.3)
         self.assertGreaterEqual(state()["requests"]["nvr1"]["probe"], 1)
+        self.assertNotIn("notes", state()["log"][-1], "the probe has the wizard's form")
+        exchange(header(0x00A1, marker=b"\x77\x77") + b"xx", wait=0.3)
+        self.assertIn("bytes 16-17", state()["log"][-1]["notes"])
 
 
 class AccountCommands(unittest.TestCase):
@@ -223,6 +226,7 @@ class AccountCommands(unittest.TestCase):
     def test_1_verify_blank_then_set(self):
         self.assertEqual(self.verify(*NVR1, "admin", ""), (0, 1))
         self.assertEqual(self.verify(*NVR1, "admin", "wrong"), (0, 0))
+        self.assertNotIn("notes", [e for e in state()["log"] if e["request"] == "verify"][-1])
         self.assertEqual(self.verify(*NVR1, "root", ""), (0, 0))
         ans = exchange(set_password(*NVR1, "admin", "not-current", "Abc123"), limit=1)
         self.assertNotEqual(struct.unpack_from("<H", ans[0][0], 16)[0], 0, "wrong current refused")
@@ -295,6 +299,7 @@ class RecorderHttp(unittest.TestCase):
                          "Basic refused in Digest mode")
         log = [e for e in state()["log"] if e["device"] == "nvr1" and e.get("auth", "").startswith("digest nc=")]
         self.assertIn("digest nc=00000010", [e["auth"] for e in log])
+        self.assertEqual(log[-1]["agent"], "DeziZIZ/1.0")
 
     def test_2_basic(self):
         status, _, r = get(NVR2[0], "/config/storageformatpoll")

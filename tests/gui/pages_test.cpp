@@ -1,0 +1,283 @@
+#include "GuiTestSupport.h"
+
+#include "app/InterDialog.h"
+#include "app/LanguageTables.h"
+#include "app/Languages.h"
+#include "app/Messages.h"
+#include "app/SkarvelDlg.h"
+#include "controls/AmbelButton.h"
+#include "controls/AmbelComboBox.h"
+#include "controls/AmbelStatic.h"
+#include "controls/AmbelStatic2.h"
+#include "controls/BaseStatic.h"
+#include "controls/ImageBox.h"
+#include "controls/LinkStatic.h"
+#include "controls/LinkStatic2.h"
+#include "tests/gui/NoNetwork.h"
+#include "pages/HomeDlg.h"
+#include "pages/Introduction0Dlg.h"
+#include "pages/Introduction3Dlg.h"
+#include "pages/LEDRedPage.h"
+#include "pages/PageFactory.h"
+#include "pages/ResetPage.h"
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PopupBroker::ClearAnswers();
+        PopupBroker::ClearRequests();
+        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
+        window_->show();
+        window_->StartHostNow();
+        host_ = window_->Host();
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+    void TearDown() override {
+        window_.reset();
+        SetCurrentLanguage(kEnglish);
+        WriteLanguageTable(kEnglish);
+    }
+    void Nav(int code, long lParam = 0) {
+        PostWizMessage(host_, WM_WIZ_NAVIGATE, code, lParam);
+        QApplication::processEvents();
+    }
+    void GoTo(int page) {
+        Nav(NAV_HOME);
+        for (int i = 1; i < page; ++i)
+            Nav(NAV_NEXT);
+        ASSERT_EQ(host_->ShownPageNumber(), page);
+    }
+    template <typename T> T* Shown() { return qobject_cast<T*>(host_->ShownPage()); }
+
+    std::unique_ptr<CSkarvelDlg> window_;
+    CInterDialog* host_ = nullptr;
+};
+
+TEST_F(PagesTest, FirstSixSlotsHoldTheirOwnPages) {
+    for (int n = 1; n <= 14; ++n)
+        EXPECT_EQ(IsScaffoldPage(n), n > 6) << n;
+    const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
+                           "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
+    for (int n = 1; n <= 6; ++n) {
+        GoTo(n);
+        EXPECT_STREQ(host_->ShownPage()->metaObject()->className(), names[n - 1]);
+    }
+}
+
+TEST_F(PagesTest, TabVisitsEveryControlOfTheHomePageInOrder) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        auto* b = qobject_cast<CAmbelButton*>(f);
+        seen.push_back(b ? std::to_string(b->ControlId()) : f->metaObject()->className());
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    const std::vector<std::string> expected = {"1001", "1000", "2", "CAmbelComboBox", "1001"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PagesTest, KeyboardWalksFromHomeToPageSixAndBack) {
+    // Focus starts on the page's main button, so Enter alone walks forward.
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_EQ(host_->ShownPageNumber(), n);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        auto* button = qobject_cast<CAmbelButton*>(focus);
+        ASSERT_NE(button, nullptr) << "page " << n;
+        EXPECT_EQ(button->ControlId(), n == 1 ? CHomeDlg::IDC_START : IDC_NEXT);
+        if (n == 6)
+            break;
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Shift+Tab from Next reaches Back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    auto* back = qobject_cast<CAmbelButton*>(QApplication::focusWidget());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ControlId(), IDC_BACK);
+    QTest::keyClick(back, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(host_->ShownPageNumber(), 5);
+}
+
+TEST_F(PagesTest, TitleButtonsMinimiseAndClose) {
+    GoTo(3);
+    auto buttons = host_->ShownPage()->findChildren<CAmbelButton*>();
+    CAmbelButton *min = nullptr, *close = nullptr;
+    for (auto* b : buttons) {
+        if (b->ControlId() == IDC_MINIMIZE)
+            min = b;
+        if (b->ControlId() == IDC_CLOSE)
+            close = b;
+    }
+    ASSERT_TRUE(min && close);
+    EXPECT_EQ(min->geometry(), QRect(786, 0, 37, 29));
+    EXPECT_EQ(close->geometry(), QRect(823, 0, 37, 29));
+    EXPECT_FALSE(close->accessibleName().isEmpty());
+    QTest::mouseClick(min, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isMinimized());
+    QSignalSpy done(host_, &CInterDialog::finished);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(done.count(), 1);
+}
+
+TEST_F(PagesTest, NextAndBackAreSizedFromTheirText) {
+    for (int n = 2; n <= 6; ++n) {
+        GoTo(n);
+        CAmbelButton *next = nullptr, *back = nullptr;
+        for (auto* b : host_->ShownPage()->findChildren<CAmbelButton*>()) {
+            if (b->ControlId() == IDC_NEXT)
+                next = b;
+            if (b->ControlId() == IDC_BACK)
+                back = b;
+        }
+        ASSERT_TRUE(next && back) << n;
+        EXPECT_EQ(next->text(), QStringLiteral("Next   >"));
+        EXPECT_EQ(back->text(), QStringLiteral("<   BACK"));
+        const QFontMetricsF fm(next->CaptionFont());
+        const int nextText = static_cast<int>(std::ceil(fm.horizontalAdvance(next->text())));
+        const int backText = static_cast<int>(std::ceil(fm.horizontalAdvance(back->text())));
+        EXPECT_EQ(next->geometry(), QRect(448, 536, nextText + 40, 43));
+        EXPECT_EQ(back->geometry(), QRect(370 - backText, 536, backText + 40, 43));
+    }
+}
+
+TEST_F(PagesTest, DrivePicturesCycleAThenBThenCEverySecond) {
+    GoTo(3);
+    auto* page = Shown<CIntroduction0Dlg>();
+    ASSERT_NE(page, nullptr);
+    auto visible = [page] {
+        std::string v;
+        for (CImageBox* p : page->Pictures())
+            v += p->isVisible() ? '1' : '0';
+        return v;
+    };
+    EXPECT_EQ(page->Pictures()[0]->ImageId(), 165);
+    EXPECT_EQ(page->Pictures()[2]->ImageId(), 167);
+    EXPECT_EQ(page->Pictures()[0]->geometry(), QRect(281, 138, 297, 220));
+    EXPECT_EQ(visible(), "100");
+    const char* order[] = {"010", "001", "100", "010"};
+    for (const char* expected : order) {
+        page->Step();
+        EXPECT_EQ(visible(), expected);
+    }
+    // The page's own one-second timer drives it.
+    const std::string before = visible();
+    QTest::qWait(CIntroduction0Dlg::kCycleMs + 300);
+    EXPECT_NE(visible(), before);
+}
+
+TEST_F(PagesTest, HomePageRelabelsAtOnceWhenTheLanguageChanges) {
+    auto* home = Shown<CHomeDlg>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->LanguageList()->Count(), kLanguageCount);
+    EXPECT_EQ(home->LanguageList()->ItemText(21), QString::fromUtf8("日本語"));
+    EXPECT_EQ(home->LanguageList()->CurSel(), kEnglish);
+    const QString english = home->Welcome()->Text();
+    EXPECT_TRUE(english.contains(QStringLiteral("880X")));
+
+    // Japanese has no table built in yet: the page switches to the built-in defaults and the
+    // far-east face at once, and later pages are built in that language too.
+    PostWizMessage(home, WM_COMBO_SELECTED, 21);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentLanguage(), 21);
+    EXPECT_EQ(home->LanguageList()->CurSel(), 21);
+    EXPECT_TRUE(home->Welcome()->FarEast());
+    EXPECT_TRUE(home->Note()->FarEast());
+    // Without a built-in table the texts come from a table file of that language left by an
+    // earlier run, or else from the built-in defaults; either way they are no longer English.
+    EXPECT_NE(home->Welcome()->Text(), english);
+
+    PostWizMessage(home, WM_COMBO_SELECTED, -1); // ignored
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentLanguage(), 21);
+
+    PostWizMessage(home, WM_COMBO_SELECTED, kEnglish);
+    QApplication::processEvents();
+    EXPECT_EQ(home->Welcome()->Text(), english);
+    EXPECT_FALSE(home->Welcome()->FarEast());
+    EXPECT_EQ(home->StartButton()->text(), QStringLiteral("START"));
+
+    // Coming back home shows the language chosen last.
+    PostWizMessage(home, WM_COMBO_SELECTED, 5);
+    QApplication::processEvents();
+    Nav(NAV_NEXT);
+    Nav(NAV_HOME);
+    EXPECT_EQ(Shown<CHomeDlg>()->LanguageList()->CurSel(), 5);
+}
+
+TEST_F(PagesTest, ChoosingFromTheDropDownReachesThePage) {
+    auto* home = Shown<CHomeDlg>();
+    CAmbelComboBox* combo = home->LanguageList();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    ASSERT_TRUE(combo->DroppedDown());
+    CComboBoxList* list = combo->List();
+    EXPECT_EQ(list->Count(), kLanguageCount);
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(6).center()); // Deutsch
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentLanguage(), 6);
+    EXPECT_EQ(combo->CurSel(), 6);
+}
+
+TEST_F(PagesTest, ResetPathFromPageSixReturnsHome) {
+    GoTo(6);
+    auto* page = Shown<CIntroduction3Dlg>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->HelpLink()->PopupKind(), 2);
+    WhenShown<CLEDRedPage>([](CLEDRedPage* led) {
+        WhenShown<CResetPage>([](CResetPage* reset) {
+            EXPECT_EQ(reset->pos(), CLEDRedPage::kPanel.topLeft());
+            QTest::keyClick(reset->ResetButton(), Qt::Key_Space);
+        });
+        QTest::mouseClick(led->ResetLink(), Qt::LeftButton, {},
+                          QPoint(led->ResetLink()->width() / 2, 12));
+    });
+    QTest::mouseClick(page->HelpLink(), Qt::LeftButton, {},
+                      QPoint(page->HelpLink()->width() / 2, 10));
+    // The click posted WM_WIZ_POPUP; handling it runs the pop-ups until RESET ends them.
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(host_->ShownPageNumber(), 1);
+    EXPECT_EQ(host_->CurrentPage(), 1);
+}
+
+TEST_F(PagesTest, ClosingTheAdviceOrTheResetStaysOnPageSix) {
+    GoTo(6);
+    auto* page = Shown<CIntroduction3Dlg>();
+    // Close cross of the advice.
+    WhenShown<CLEDRedPage>([](CLEDRedPage* led) { QTest::keyClick(led, Qt::Key_Escape); });
+    PostWizMessage(page, WM_WIZ_POPUP, 2);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(host_->ShownPageNumber(), 6);
+
+    // Reset opened, then closed without RESET: back on the advice, which is then closed.
+    WhenShown<CLEDRedPage>([](CLEDRedPage* led) {
+        WhenShown<CResetPage>([led](CResetPage* reset) {
+            reset->EndDialog(IDCANCEL);
+            QTimer::singleShot(30, led, [led] {
+                EXPECT_TRUE(led->isVisible());
+                led->EndDialog(IDCANCEL);
+            });
+        });
+        PostWizMessage(led, WM_WIZ_POPUP, 3);
+    });
+    PostWizMessage(page, WM_WIZ_POPUP, 2);
+    QApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(host_->ShownPageNumber(), 6);
+}
+} // namespace
