@@ -76,6 +76,7 @@ public:
     void Cancel();
     void ClearCancel() { cancelled_.store(false, std::memory_order_release); }
     const std::string& ErrorText() const { return error_; }
+    void SetErrorText(std::string why) { error_ = std::move(why); }
 
 private:
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);

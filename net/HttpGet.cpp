@@ -107,6 +107,7 @@ bool HttpGet::SendGet(std::string_view path) {
 bool HttpGet::SendGetLocked(std::string_view path) {
     if (!transfer_.IsOpen()) {
         transfer_.Drop();
+        transfer_.SetErrorText("not connected");
         return false;
     }
     CurlTransfer::Request request = MakeRequest(Kind::kGet, path);
@@ -239,6 +240,7 @@ bool HttpGet::Post(Kind kind, std::string_view path, std::vector<std::string> he
                    std::string body) {
     if (!transfer_.IsOpen()) {
         transfer_.Drop();
+        transfer_.SetErrorText("not connected");
         return false;
     }
     CurlTransfer::Request request = MakeRequest(kind, path);
