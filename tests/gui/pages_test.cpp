@@ -61,12 +61,13 @@ protected:
     CInterDialog* host_ = nullptr;
 };
 
-TEST_F(PagesTest, FirstSixSlotsHoldTheirOwnPages) {
+TEST_F(PagesTest, FirstEightSlotsHoldTheirOwnPages) {
     for (int n = 1; n <= 14; ++n)
-        EXPECT_EQ(IsScaffoldPage(n), n > 6) << n;
+        EXPECT_EQ(IsScaffoldPage(n), n > 8) << n;
     const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
-                           "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
-    for (int n = 1; n <= 6; ++n) {
+                           "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg",
+                           "CNvrSearchDlg",     "CNvrPwdDlg"};
+    for (int n = 1; n <= 8; ++n) {
         GoTo(n);
         EXPECT_STREQ(host_->ShownPage()->metaObject()->className(), names[n - 1]);
     }
