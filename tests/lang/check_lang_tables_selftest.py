@@ -7,9 +7,9 @@ import tempfile
 from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "check_lang_tables.py"
-spec = importlib.util.spec_from_file_location("check_lang_tables", TOOL)
-check_lang_tables = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_lang_tables)
+module_spec = importlib.util.spec_from_file_location("check_lang_tables", TOOL)
+check_lang_tables = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(check_lang_tables)
 
 EN = ["[language]", "Next=Next", "home_01=Welcome to the Quenor NVR (@@) Setup Wizard.",
       "Args={0} of {1}", "Bold=<br>Note</br> text", "OK=OK"]
