@@ -19,7 +19,8 @@ constexpr int kLineY[4] = {129, 147, 163, 195};
 CMacDisplayPage::CMacDisplayPage(QWidget* overlay, const PopupParams& params)
     : CPopupPage(overlay, params) {
     SetPanel(kPanel);
-    AddTitle(QRect(30, 14, 460, 40),
+    // The title runs up to the close cross, so that it keeps its designed size on one line.
+    AddTitle(QRect(30, 14, 470, 40),
              UiText("nvrsearch_04", "The MAC Address is on the back of your NVR."));
     auto* hint = new CBaseStatic2(this, UiText("nvrsearch_02", ""));
     hint->setGeometry(20, 288, kPanel.width() - 40, 46);

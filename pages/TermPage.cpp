@@ -37,10 +37,13 @@ CTermPage::CTermPage(QWidget* overlay, const PopupParams& params) : CPopupPage(o
 }
 
 void CTermPage::FillText() {
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(13);
+    // Chinese and Japanese take the face made for their own glyph forms, as every other text of
+    // the wizard does; Arial would leave them to whichever CJK face the system falls back to.
+    QFont face = ControlStyle::FarEastNow() ? ControlStyle::ControlFont(13, false, true)
+                                            : QFont(QStringLiteral("Arial"));
+    face.setPixelSize(13);
     QTextCharFormat body;
-    body.setFont(arial);
+    body.setFont(face);
     body.setForeground(Qt::black);
     QTextCharFormat heading = body;
     heading.setFontWeight(QFont::Bold);

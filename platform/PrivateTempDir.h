@@ -14,7 +14,8 @@ std::string PrivateTempDir(std::string_view base = {});
 // that name. True when every byte was written.
 bool WriteFileNoFollow(const std::string& path, const void* data, size_t size, unsigned mode);
 
-// Creates or truncates `dir` + `name` and writes `data` to it, refusing to follow a symbolic
-// link planted at that name. The file is created 0600. True when every byte was written.
+// Replaces `dir` + `name` by a 0600 file holding `data`, in one step: a reader sees the old
+// content or the new, never part of it. A symbolic link (or anything but a file) planted at that
+// name is refused and left alone. True when every byte was written and the file is in place.
 bool WritePrivateFile(const std::string& dir, const std::string& name, const void* data,
                       size_t size);

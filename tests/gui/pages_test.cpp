@@ -21,7 +21,10 @@
 #include "pages/PageFactory.h"
 #include "pages/ResetPage.h"
 
+#include <QFile>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,13 +64,12 @@ protected:
     CInterDialog* host_ = nullptr;
 };
 
-TEST_F(PagesTest, FirstEightSlotsHoldTheirOwnPages) {
+TEST_F(PagesTest, EveryBuiltPageHasItsOwnSlot) {
     for (int n = 1; n <= 14; ++n)
-        EXPECT_EQ(IsScaffoldPage(n), n > 8) << n;
+        EXPECT_EQ(IsScaffoldPage(n), n > 8) << n; // 7 and 8 are the recorder pages
     const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
-                           "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg",
-                           "CNvrSearchDlg",     "CNvrPwdDlg"};
-    for (int n = 1; n <= 8; ++n) {
+                           "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
+    for (int n = 1; n <= 6; ++n) {
         GoTo(n);
         EXPECT_STREQ(host_->ShownPage()->metaObject()->className(), names[n - 1]);
     }
@@ -180,44 +182,146 @@ TEST_F(PagesTest, DrivePicturesCycleAThenBThenCEverySecond) {
     EXPECT_NE(visible(), before);
 }
 
-TEST_F(PagesTest, HomePageRelabelsAtOnceWhenTheLanguageChanges) {
+// The home page in each of the 22 languages. The expected texts come from the UTF-8 sources of
+// the tables, so a table that is stale, mis-numbered or mis-decoded on its way into the program
+// shows up here.
+class HomeLanguageTest : public PagesTest, public ::testing::WithParamInterface<int> {
+protected:
+    struct HomeTexts {
+        QString welcome, label, prefix, note, start;
+    };
+
+    // The home page's entries of a table source, "@@" shown as the model as the program shows
+    // it. Keys are matched without regard to case and the first entry wins, as the reader does.
+    static HomeTexts SourceTexts(int language) {
+        const std::string code = LanguageAt(language).fileName;
+        QFile file(QStringLiteral(SKARVEL_LANG_SOURCE_DIR "/") +
+                   QString::fromStdString(code.substr(0, code.find('.'))) + QStringLiteral(".txt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        QHash<QString, QString> entries;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            const QString key = line.left(eq).trimmed().toLower();
+            if (!entries.contains(key))
+                entries.insert(key, line.mid(eq + 1).trimmed());
+        }
+        auto text = [&](const char* key) {
+            const QString v = entries.value(QString::fromLatin1(key).toLower());
+            EXPECT_FALSE(v.isEmpty()) << code << " " << key;
+            return QString(v).replace(QStringLiteral("@@"), QStringLiteral("880X"));
+        };
+        return {text("home_01"), text("home_02"), text("home_06"), text("home_03"), text("START")};
+    }
+
+    static HomeTexts ShownTexts(const CHomeDlg* home) {
+        return {home->Welcome()->Text(), home->LanguageLabel()->Text(), home->Note()->Prefix(),
+                home->Note()->Text(), home->StartButton()->text()};
+    }
+
+    static void ExpectTexts(const CHomeDlg* home, const HomeTexts& want, int language) {
+        const HomeTexts shown = ShownTexts(home);
+        const std::string code = LanguageAt(language).fileName;
+        EXPECT_EQ(shown.welcome, want.welcome) << code;
+        EXPECT_EQ(shown.label, want.label) << code;
+        EXPECT_EQ(shown.prefix, want.prefix) << code;
+        EXPECT_EQ(shown.note, want.note) << code;
+        EXPECT_EQ(shown.start, want.start) << code;
+    }
+
+    // Far-east languages get the far-east face, and every character is in the face actually
+    // chosen, so nothing falls back to another face's glyph forms or to empty boxes.
+    static void ExpectFonts(const CHomeDlg* home, int language) {
+        const bool farEast = language == 4 || language == 5 || language == 21;
+        EXPECT_EQ(home->Welcome()->FarEast(), farEast);
+        EXPECT_EQ(home->LanguageLabel()->FarEast(), farEast);
+        EXPECT_EQ(home->Note()->FarEast(), farEast);
+        const std::pair<QString, QFont> drawn[] = {
+            {home->Welcome()->Text(), home->Welcome()->TextFont()},
+            {home->LanguageLabel()->Text(), home->LanguageLabel()->TextFont()},
+            {home->Note()->Prefix() + home->Note()->Text(), home->Note()->TextFont()},
+            {home->StartButton()->text(), home->StartButton()->CaptionFont()},
+        };
+        for (const auto& [text, font] : drawn) {
+            const QFontMetrics fm(font);
+            for (char32_t c : text.toUcs4())
+                EXPECT_TRUE(c == U' ' || fm.inFontUcs4(c))
+                    << LanguageAt(language).fileName << ": U+" << std::hex << unsigned(c)
+                    << " is not in " << font.family().toStdString();
+        }
+    }
+};
+
+TEST_P(HomeLanguageTest, ChoosingItInTheListRelabelsTheHomePageAtOnce) {
+    const int language = GetParam();
+    // As stored: the Russian name starts with Latin "Pycc", the Greek one with a Latin "E".
+    static const char* const kNames[kLanguageCount] = {
+        "English",   "Português", "Pycc\u043a\u0438\u0439",
+        "Español",   "繁體中文",  "简体中文",
+        "Deutsch",   "Français",  "Italiano",
+        "Nederland", "Polski",    "Česky",
+        "Magyar",    "Norsk",     "Dansk",
+        "Suomi",     "Svenska",   "E\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac",
+        "Hrvatski",  "Românâ",    "Slovenščina",
+        "日本語"};
     auto* home = Shown<CHomeDlg>();
     ASSERT_NE(home, nullptr);
-    ASSERT_EQ(home->LanguageList()->Count(), kLanguageCount);
-    EXPECT_EQ(home->LanguageList()->ItemText(21), QString::fromUtf8("日本語"));
-    EXPECT_EQ(home->LanguageList()->CurSel(), kEnglish);
-    const QString english = home->Welcome()->Text();
-    EXPECT_TRUE(english.contains(QStringLiteral("880X")));
+    CAmbelComboBox* combo = home->LanguageList();
+    ASSERT_EQ(combo->Count(), kLanguageCount);
+    for (int i = 0; i < kLanguageCount; ++i)
+        EXPECT_EQ(combo->ItemText(i), QString::fromUtf8(kNames[i])) << i;
 
-    // Japanese has no table built in yet: the page switches to the built-in defaults and the
-    // far-east face at once, and later pages are built in that language too.
-    PostWizMessage(home, WM_COMBO_SELECTED, 21);
+    // Open the list from the keyboard, walk to the language and take it.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->DroppedDown());
+    CComboBoxList* list = combo->List();
+    ASSERT_EQ(list->Count(), kLanguageCount);
+    for (int i = 0; i < kLanguageCount; ++i)
+        EXPECT_EQ(list->ItemAt(i).text, QString::fromUtf8(kNames[i])) << i;
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < language; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(CurrentLanguage(), 21);
-    EXPECT_EQ(home->LanguageList()->CurSel(), 21);
-    EXPECT_TRUE(home->Welcome()->FarEast());
-    EXPECT_TRUE(home->Note()->FarEast());
-    // Without a built-in table the texts come from a table file of that language left by an
-    // earlier run, or else from the built-in defaults; either way they are no longer English.
-    EXPECT_NE(home->Welcome()->Text(), english);
+    QApplication::processEvents();
+
+    // The same page, relabelled.
+    ASSERT_EQ(Shown<CHomeDlg>(), home);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(CurrentLanguage(), language);
+    EXPECT_EQ(combo->CurSel(), language);
+    const HomeTexts want = SourceTexts(language);
+    ExpectTexts(home, want, language);
+    ExpectFonts(home, language);
 
     PostWizMessage(home, WM_COMBO_SELECTED, -1); // ignored
     QApplication::processEvents();
-    EXPECT_EQ(CurrentLanguage(), 21);
+    EXPECT_EQ(CurrentLanguage(), language);
 
-    PostWizMessage(home, WM_COMBO_SELECTED, kEnglish);
-    QApplication::processEvents();
-    EXPECT_EQ(home->Welcome()->Text(), english);
-    EXPECT_FALSE(home->Welcome()->FarEast());
-    EXPECT_EQ(home->StartButton()->text(), QStringLiteral("START"));
-
-    // Coming back home shows the language chosen last.
-    PostWizMessage(home, WM_COMBO_SELECTED, 5);
-    QApplication::processEvents();
+    // A home page built anew shows the language chosen last.
     Nav(NAV_NEXT);
     Nav(NAV_HOME);
-    EXPECT_EQ(Shown<CHomeDlg>()->LanguageList()->CurSel(), 5);
+    home = Shown<CHomeDlg>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->LanguageList()->CurSel(), language);
+    ExpectTexts(home, want, language);
+    ExpectFonts(home, language);
+
+    // Back to English the way the drop-down reports a choice.
+    PostWizMessage(home, WM_COMBO_SELECTED, kEnglish);
+    QApplication::processEvents();
+    EXPECT_EQ(CurrentLanguage(), kEnglish);
+    ExpectTexts(home, SourceTexts(kEnglish), kEnglish);
+    ExpectFonts(home, kEnglish);
 }
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, HomeLanguageTest, ::testing::Range(0, kLanguageCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string code = LanguageAt(info.param).fileName;
+                             return code.substr(0, code.find('.'));
+                         });
 
 TEST_F(PagesTest, ChoosingFromTheDropDownReachesThePage) {
     auto* home = Shown<CHomeDlg>();

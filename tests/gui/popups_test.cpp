@@ -7,9 +7,11 @@
 #include "app/SkarvelDlg.h"
 #include "app/TransparentPage.h"
 #include "controls/AmbelButton.h"
+#include "controls/AmbelStatic2.h"
+#include "controls/ControlStyle.h"
 #include "controls/DrawnStatic.h"
 #include "controls/ImageBox.h"
-#include "tests/gui/NoNetwork.h"
+#include "controls/WrappedText.h"
 #include "pages/AlarmDisplayPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/InstallCamPage.h"
@@ -17,10 +19,16 @@
 #include "pages/PopupPage.h"
 #include "pages/TermPage.h"
 #include "pages/WizardPage.h"
+#include "tests/gui/NoNetwork.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +173,13 @@ TEST_F(PopupsTest, MacLabelCarriesTheMacHandedOver) {
     EXPECT_EQ(mac.geometry(), CMacDisplayPage::kPanel);
     EXPECT_EQ(mac.LabelLines().last(), QStringLiteral("MAC: 00:1A:2B:3C:4D:5E"));
     EXPECT_EQ(mac.LabelLines().first(), QStringLiteral("KVR-880X"));
+
+    // The title has room for the English text at its designed size on one line.
+    const QList<CAmbelStatic2*> texts = mac.findChildren<CAmbelStatic2*>();
+    ASSERT_FALSE(texts.isEmpty());
+    const CAmbelStatic2* title = texts.first();
+    ASSERT_EQ(title->Text(), QString::fromStdString(GetText("nvrsearch_04", "")));
+    EXPECT_EQ(WrappedText(title->Text(), title->TextFont(), title->width()).LineCount(), 1);
 }
 
 TEST_F(PopupsTest, CameraPictureSitsHigherInPortuguese) {
@@ -211,6 +226,33 @@ TEST_F(PopupsTest, TermsTextIsFormattedAsDesigned) {
     EXPECT_TRUE(sawTitle);
     EXPECT_TRUE(sawHeading);
     EXPECT_TRUE(sawBody);
+}
+
+TEST_F(PopupsTest, TermsDrawChineseAndJapaneseInTheLanguagesOwnFace) {
+    // Han characters are drawn differently in Traditional Chinese, Simplified Chinese and
+    // Japanese: the licence text must come out in the face the wizard's labels use for the
+    // language, not in whatever CJK face the system falls back to.
+    for (int language : {4, 5, 21}) {
+        SetCurrentLanguage(language);
+        ASSERT_TRUE(WriteLanguageTable(language));
+        const QFont labels = ControlStyle::ControlFont(13, false, true);
+        if (!QFontMetrics(labels).inFontUcs4(U'\u4E2D'))
+            GTEST_SKIP() << "no CJK face installed";
+        QWidget overlay;
+        CTermPage terms(&overlay, {});
+        // Lay the title out in the format the document holds it in.
+        const QTextFragment title = terms.TextBox()->document()->begin().begin().fragment();
+        QTextLayout layout(title.text(), title.charFormat().font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty()) << language;
+        for (const QGlyphRun& run : runs)
+            EXPECT_EQ(run.rawFont().familyName().toStdString(),
+                      QFontInfo(labels).family().toStdString())
+                << language;
+    }
 }
 
 TEST_F(PopupsTest, TabStaysInsideThePopup) {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -129,6 +132,37 @@ TEST_P(LanguageFixture, RewrittenFileIsSeenAtOnce) {
     resources_[3153] = MakeTable("[language]\nNext=Onward\n");
     ASSERT_TRUE(tables_->WriteLanguageTable(0));
     EXPECT_EQ(tables_->GetText("Next", "x"), "Onward");
+}
+
+TEST_P(LanguageFixture, ASecondWizardNeverReadsAHalfWrittenTable) {
+    // Two wizards of one user share the table folder. While one rewrites a table, the other
+    // must keep finding the entries (the one looked up sits at the end of a long table), never
+    // a cut-off file that would send it to the built-in defaults.
+    std::string body = "[language]\n";
+    for (int i = 0; i < 4000; ++i)
+        body += "filler_" + std::to_string(i) + "=" + std::string(40, 'x') + "\n";
+    resources_[3153] = MakeTable(body + "Last=found\n");
+    ASSERT_TRUE(tables_->WriteLanguageTable(0));
+    LanguageTables other([this] { return dir_ + "/"; },
+                         [this](int id) -> EmbeddedResource {
+                             const std::string& t = resources_.at(id);
+                             return {reinterpret_cast<const unsigned char*>(t.data()), t.size()};
+                         });
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop.load())
+            ASSERT_TRUE(other.WriteLanguageTable(0));
+    });
+    int misses = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until)
+        misses += tables_->GetText("Last", "default") != "found";
+    stop = true;
+    writer.join();
+    EXPECT_EQ(misses, 0);
+    // Nothing is left behind beside the tables.
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename(), "EN.ini");
 }
 
 TEST_P(LanguageFixture, LongTextsAreCutTo4095Characters) {
