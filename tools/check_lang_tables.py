@@ -19,7 +19,10 @@ from pathlib import Path
 
 CODES = ["EN", "PT", "RU", "ES", "TW", "CN", "DE", "FR", "IT", "NL_BE", "PL", "CZ", "HU", "NO",
          "DK", "FI", "SE", "GR", "HR", "RO", "SL", "JP"]
-EXTRA_KEYS = {"RU": {"cameras"}}
+# Beyond the English keys: the Russian "Cameras", and in every translation the text of a failed
+# password change, whose English wording lives in the program as the default.
+EXTRA_KEYS = {code: {"nvrpwd_06"} for code in CODES if code != "EN"}
+EXTRA_KEYS["RU"] = {"cameras", "nvrpwd_06"}
 MARKERS = re.compile(r"@@|\{[0-3]\}|</?br>|\[Camera Name\]")
 BRANDS = ("Quenor", "myquenor")
 # Texts that are the same in every language: brand and model names, version numbers, "OK".

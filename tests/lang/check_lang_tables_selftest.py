@@ -22,7 +22,8 @@ def write(path, lines, bom=True, newline="\r\n"):
 
 CASES = [
     ("clean", ["[language]", "Next=Weiter", "home_01=Willkommen beim Quenor NVR (@@).",
-               "Args={0} von {1}", "Bold=<br>Hinweis</br> Text", "OK=OK"], {}, None),
+               "Args={0} von {1}", "Bold=<br>Hinweis</br> Text", "OK=OK",
+               "nvrpwd_06=Das Passwort konnte nicht festgelegt werden."], {}, None),
     ("no BOM", None, {"bom": False}, "byte-order mark"),
     ("LF ends", None, {"newline": "\n"}, "CR LF"),
     ("missing key", ["[language]", "Next=Weiter", "home_01=Quenor (@@)", "Args={0} {1}",
