@@ -254,8 +254,9 @@ TEST(BuiltInTables, EveryLanguageIsBuiltInAndLabelsItsButtons) {
         ASSERT_TRUE(tables.WriteLanguageTable(i)) << LanguageAt(i).fileName;
         EXPECT_FALSE(tables.GetText("Next", "").empty()) << LanguageAt(i).fileName;
         EXPECT_FALSE(tables.GetText("nvrpwd_07", "").empty()) << LanguageAt(i).fileName;
-        if (i != kEnglish) // English takes the program's own wording for this one
+        if (i != kEnglish) { // English takes the program's own wording for this one
             EXPECT_FALSE(tables.GetText("nvrpwd_06", "").empty()) << LanguageAt(i).fileName;
+        }
         const std::string welcome = tables.GetText("home_01", "");
         EXPECT_NE(welcome.find("880X"), std::string::npos) << LanguageAt(i).fileName;
     }
