@@ -354,7 +354,7 @@ TEST_F(HttpGetTest, PostFileSendsTheMultipartBodyByteForByte) {
 
     const size_t before = peer.Requests().size();
     EXPECT_FALSE(http.PostFile("/config/upload", big));     // body would pass 64000 bytes
-    EXPECT_FALSE(http.PostFile("/config/upload", quoted));  // would rewrite the part header
+    EXPECT_FALSE(http.PostFile("/config/upload", quoted));  // a quote in the name would break the form-data header
     EXPECT_FALSE(http.PostFile("/config/upload", dir + "/missing"));
     EXPECT_EQ(peer.Requests().size(), before);
     std::filesystem::remove_all(dir);
