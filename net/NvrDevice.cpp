@@ -169,12 +169,20 @@ std::string CNvrDevice::NextCameraEntry() {
     return {};
 }
 
-std::string CNvrDevice::PortalSummary() const {
+// The answer of the summary getters while nothing is to be read: empty while the command runs,
+// "-1" once it failed; nullopt when the results are ready.
+std::optional<std::string> CNvrDevice::NotReadyAnswer() const {
     const int state = State();
     if (state == CHANNEL_WAITING)
-        return {};
+        return std::string();
     if (state != CHANNEL_READY)
-        return "-1";
+        return std::string("-1");
+    return std::nullopt;
+}
+
+std::string CNvrDevice::PortalSummary() const {
+    if (auto answer = NotReadyAnswer())
+        return *answer;
     std::lock_guard lock(resultsMutex_);
     return portal_.status + "&" + portal_.access + "&" + portal_.url + "&" + portal_.number +
            "&" + portal_.dfp + "&" + portal_.model + "&" + portal_.localLink;
@@ -188,11 +196,8 @@ std::string CNvrDevice::CloudReply() const {
 }
 
 std::string CNvrDevice::CloudReplyOrError() const {
-    const int state = State();
-    if (state == CHANNEL_WAITING)
-        return {};
-    if (state != CHANNEL_READY)
-        return "-1";
+    if (auto answer = NotReadyAnswer())
+        return *answer;
     std::lock_guard lock(resultsMutex_);
     return cloudReply_;
 }

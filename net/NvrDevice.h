@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -125,6 +126,7 @@ public:
     int AuthMode() const { return http_.AuthMode(); }
 
 private:
+    std::optional<std::string> NotReadyAnswer() const;
     struct Portal {
         std::string status, access, url, number, dfp, model, localLink;
     };

@@ -18,7 +18,6 @@
 #include <QTimerEvent>
 
 namespace {
-constexpr QRgb kGreyText = 0xFF636566;
 constexpr QRgb kRed = 0xFFFF0000;
 constexpr int kLabelLeft = 170;
 constexpr int kLabelWidth = 190;
@@ -58,7 +57,7 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     prompt_ = new CAmbelStatic2(
         this, UiText("nvrpwd_02", "Create and confirm a password for your device"));
     prompt_->SetFontSize(15);
-    prompt_->SetTextColour(kGreyText);
+    prompt_->SetTextColour(ControlStyle::kTextGrey);
     prompt_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     prompt_->SetFarEast(farEast);
     prompt_->setGeometry(100, 112, 660, 48);
@@ -66,7 +65,7 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     auto label = [&](const QString& text) {
         auto* l = new CAmbelStatic(this, text);
         l->SetFontSize(15);
-        l->SetTextColour(kGreyText);
+        l->SetTextColour(ControlStyle::kTextGrey);
         l->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->SetFarEast(farEast);
         return l;
@@ -93,7 +92,7 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     hint_ = new CAmbelStatic2(
         this, UiText("nvrpwd_09", "6-31 characters, case-sensitive, no spaces"));
     hint_->SetFontSize(13);
-    hint_->SetTextColour(kGreyText);
+    hint_->SetTextColour(ControlStyle::kTextGrey);
     hint_->SetFarEast(farEast);
 
     error_ = new CErrorStatic(this);

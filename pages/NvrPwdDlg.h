@@ -65,8 +65,9 @@ private:
     CImageBox* errorIcon_;
     CAmbelButton* next_;
 
-    int enterExisting_ = 0;
-    int blankAccepted_ = 0;
+    // Written by the mode waiter, read here once it has been joined.
+    std::atomic<int> enterExisting_{0};
+    std::atomic<int> blankAccepted_{0};
     bool decided_ = false;
     int modeTimer_ = 0;
     int errorKind_ = -1;

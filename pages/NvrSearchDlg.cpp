@@ -26,7 +26,6 @@ namespace {
 constexpr int kMsgSearchResult = WM_USER + 200; // wParam: SearchOutcome
 constexpr int kMsgSearchEnded = WM_USER + 201;
 
-constexpr QRgb kGreyText = 0xFF636566;
 constexpr int kListLeft = 80;
 constexpr int kListWidth = 688;
 constexpr int kListHeight = 220;
@@ -48,7 +47,7 @@ CNvrSearchDlg::CNvrSearchDlg(CInterDialog* host) : CWizardPage(host, 7) {
         "you can identify them by the MAC ID printed on the label on the bottom of the device.");
     auto* text = new CBaseStatic2(this, description);
     text->SetFontSize(14);
-    text->SetTextColour(kGreyText);
+    text->SetTextColour(ControlStyle::kTextGrey);
     text->SetFarEast(farEast);
     text->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // The list sits below however many lines the description takes in this language.
@@ -98,7 +97,7 @@ CNvrSearchDlg::CNvrSearchDlg(CInterDialog* host) : CWizardPage(host, 7) {
 
     link_ = new CLinkStatic(this, POPUP_NO_DEVICE,
                             UiText("nvrsearch_06", "Can not find your NVR"), IDB_ICON_LINK);
-    link_->SetTextColour(kGreyText);
+    link_->SetTextColour(ControlStyle::kTextGrey);
     link_->SetFontSize(14);
     link_->SetFarEast(farEast);
     link_->setGeometry(kListLeft, listTop + kListHeight + 12, 400, 24);
