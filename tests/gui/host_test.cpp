@@ -6,7 +6,7 @@
 #include "app/WizMessage.h"
 #include "pages/PopupPage.h"
 #include "pages/WizardPage.h"
-#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -21,11 +21,7 @@ namespace {
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PopupBroker::ClearAnswers();
-        PopupBroker::ClearRequests();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
-        window_->show();
-        window_->StartHostNow();
+        window_ = StartWizard();
         host_ = window_->Host();
     }
     void TearDown() override {

@@ -13,7 +13,7 @@
 #include "controls/ImageBox.h"
 #include "controls/LinkStatic.h"
 #include "controls/LinkStatic2.h"
-#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
 #include "pages/HomeDlg.h"
 #include "pages/Introduction0Dlg.h"
 #include "pages/Introduction3Dlg.h"
@@ -34,11 +34,7 @@ namespace {
 class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PopupBroker::ClearAnswers();
-        PopupBroker::ClearRequests();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
-        window_->show();
-        window_->StartHostNow();
+        window_ = StartWizard();
         host_ = window_->Host();
         window_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

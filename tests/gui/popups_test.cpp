@@ -19,7 +19,7 @@
 #include "pages/PopupPage.h"
 #include "pages/TermPage.h"
 #include "pages/WizardPage.h"
-#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -36,10 +36,7 @@ namespace {
 class PopupsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PopupBroker::ClearAnswers();
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, NoNetwork());
-        window_->show();
-        window_->StartHostNow();
+        window_ = StartWizard();
         page_ = window_->Host()->ShownPage();
     }
     void TearDown() override {

@@ -10,7 +10,7 @@
 #include "controls/NvrListCtrl.h"
 #include "pages/NvrPwdDlg.h"
 #include "pages/NvrSearchDlg.h"
-#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,13 +22,9 @@ namespace {
 class RecorderPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PopupBroker::ClearAnswers();
-        PopupBroker::ClearRequests();
         DeviceSearchOptions quick = NoNetwork();
         quick.searchMs = 300;
-        window_ = std::make_unique<CSkarvelDlg>(/*writeIcon=*/false, quick);
-        window_->show();
-        window_->StartHostNow();
+        window_ = StartWizard(quick);
         host_ = window_->Host();
     }
     void TearDown() override {
