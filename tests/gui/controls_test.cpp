@@ -299,7 +299,9 @@ TEST_F(ControlsTest, WaitingPanelEndsWhenTheFlagClearsOrTheLimitIsReached) {
         CWaitingPage panel(&page_, &busy, 6000);
         QTimer::singleShot(350, [&busy] { busy.store(0); });
         EXPECT_EQ(panel.Exec(), IDOK);
-        EXPECT_GE(panel.Ticks(), 3);
+        // It stayed open until the flag cleared (a tick count would depend on the machine's load).
+        EXPECT_EQ(busy.load(), 0);
+        EXPECT_GE(panel.Ticks(), 1);
         EXPECT_LE(panel.Ticks(), 10); // closes on the first tick after the flag clears
         EXPECT_FALSE(panel.isVisible());
     }
