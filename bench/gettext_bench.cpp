@@ -1,6 +1,6 @@
 // GetText lookups per second against the real English table, read every time vs cached.
 //   build/release/bin/skarvel_bench_gettext --benchmark_repetitions=5
-#include "app/LanguageTables.h"
+#include "core/lang/LanguageTables.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 // --auth basic|digest (how the curl tool is told to authenticate; basic by default).
 // Loopback only: the host must be a 127.x.y.z address, or a simulator address (10.77.0.x) when
 // run inside scripts/netns.
-#include "net/HttpGet.h"
+#include "core/net/HttpGet.h"
 
 #include <httplib.h>
 #include <spawn.h>

@@ -1,8 +1,8 @@
 // Time to build a page in the host and paint it once, offscreen.
 //   build/release/bin/skarvel_bench_page --benchmark_repetitions=5
-#include "app/InterDialog.h"
-#include "app/SkarvelDlg.h"
-#include "pages/WizardPage.h"
+#include "ui/app/InterDialog.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/pages/WizardPage.h"
 
 #include <QApplication>
 #include <QPixmap>

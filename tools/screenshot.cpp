@@ -6,13 +6,13 @@
 //   skarvel-screenshot --page 10 --popup 5 --number1 1 --number2 1 --out format-warning.png
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
-#include "app/AboutDlg.h"
-#include "app/InterDialog.h"
-#include "app/LanguageTables.h"
-#include "app/PopupKinds.h"
-#include "app/SkarvelDlg.h"
-#include "app/TransparentPage.h"
-#include "pages/WizardPage.h"
+#include "ui/app/AboutDlg.h"
+#include "ui/app/InterDialog.h"
+#include "core/lang/LanguageTables.h"
+#include "core/wizard/PopupKinds.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/app/TransparentPage.h"
+#include "ui/pages/WizardPage.h"
 
 #include <QApplication>
 #include <QDir>

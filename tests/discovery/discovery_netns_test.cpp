@@ -1,10 +1,10 @@
 // The search and the account commands with the real broadcast, port 62976 and the machine's
 // adapter list, against skarvel-sim in the namespaces scripts/netns makes (two PC adapters).
-#include "app/RecorderListing.h"
-#include "app/RecorderPasswordJob.h"
-#include "discovery/CommandChannel.h"
-#include "discovery/DeviceSearch.h"
-#include "discovery/LoginProbe.h"
+#include "core/setup/RecorderListing.h"
+#include "core/setup/RecorderPasswordJob.h"
+#include "core/discovery/CommandChannel.h"
+#include "core/discovery/DeviceSearch.h"
+#include "core/setup/LoginProbe.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,14 +1,14 @@
 // The selection and password pages driven as a person would, against skarvel-sim in the
 // namespaces scripts/netns makes: find the recorders, secure the blank one, and be asked for
 // (and refused with a wrong) password on the one that has one.
-#include "app/InterDialog.h"
-#include "app/Messages.h"
-#include "app/SkarvelDlg.h"
-#include "app/WizMessage.h"
-#include "controls/AmbelButton.h"
-#include "controls/NvrListCtrl.h"
-#include "pages/NvrPwdDlg.h"
-#include "pages/NvrSearchDlg.h"
+#include "ui/app/InterDialog.h"
+#include "core/wizard/Messages.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/app/WizMessage.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/controls/NvrListCtrl.h"
+#include "ui/pages/NvrPwdDlg.h"
+#include "ui/pages/NvrSearchDlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

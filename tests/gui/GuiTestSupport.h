@@ -2,7 +2,7 @@
 // is on screen (pop-ups run in nested modal loops, so a test schedules its clicks beforehand).
 #pragma once
 
-#include "app/WizMessage.h"
+#include "ui/app/WizMessage.h"
 
 #include <QApplication>
 #include <QObject>

@@ -2,7 +2,7 @@
 // adapters, so no page they open can broadcast on a real network.
 #pragma once
 
-#include "discovery/DeviceSearch.h"
+#include "core/discovery/DeviceSearch.h"
 
 inline DeviceSearchOptions NoNetwork() {
     DeviceSearchOptions o;

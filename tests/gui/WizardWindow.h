@@ -2,8 +2,8 @@
 // the recorder search kept off the network, the page host shown on page 1.
 #pragma once
 
-#include "app/PopupBroker.h"
-#include "app/SkarvelDlg.h"
+#include "ui/app/PopupBroker.h"
+#include "ui/app/SkarvelDlg.h"
 #include "tests/gui/NoNetwork.h"
 
 #include <memory>

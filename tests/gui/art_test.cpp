@@ -1,5 +1,5 @@
-#include "controls/ResourceIds.h"
-#include "controls/ResourceImages.h"
+#include "ui/controls/ResourceIds.h"
+#include "ui/controls/ResourceImages.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 #include "GuiTestSupport.h"
 
-#include "app/Messages.h"
-#include "controls/AmbelButton.h"
-#include "controls/AmbelButton3.h"
-#include "controls/ControlStyle.h"
-#include "controls/ResourceIds.h"
+#include "core/wizard/Messages.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/controls/AmbelButton3.h"
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/ResourceIds.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>

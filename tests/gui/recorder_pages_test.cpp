@@ -1,15 +1,15 @@
 // The selection and password pages without a network: an empty search, and the password rules
 // of create mode (the recorder cannot be reached, so nothing is ever sent).
-#include "app/InterDialog.h"
-#include "app/Messages.h"
-#include "app/PopupKinds.h"
-#include "app/SkarvelDlg.h"
-#include "app/WizMessage.h"
-#include "controls/AmbelButton.h"
-#include "controls/AmbelStatic.h"
-#include "controls/NvrListCtrl.h"
-#include "pages/NvrPwdDlg.h"
-#include "pages/NvrSearchDlg.h"
+#include "ui/app/InterDialog.h"
+#include "core/wizard/Messages.h"
+#include "core/wizard/PopupKinds.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/app/WizMessage.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/controls/AmbelStatic.h"
+#include "ui/controls/NvrListCtrl.h"
+#include "ui/pages/NvrPwdDlg.h"
+#include "ui/pages/NvrSearchDlg.h"
 #include "tests/gui/WizardWindow.h"
 
 #include <QApplication>

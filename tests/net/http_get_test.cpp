@@ -3,7 +3,7 @@
 #include "ScriptedPeer.h"
 #include "TestPki.h"
 
-#include "net/HttpGet.h"
+#include "core/net/HttpGet.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>

@@ -2,7 +2,7 @@
 #include "ScriptedPeer.h"
 #include "TestPki.h"
 
-#include "net/NvrDevice.h"
+#include "core/net/NvrDevice.h"
 
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>

@@ -1,8 +1,8 @@
 // HttpGet, the device controller and skarvel-cli against skarvel-sim, run inside the namespaces
 // of scripts/netns with tests/net/sim_catalogue.json (see CMakeLists.txt). Devices use their
 // real ports (80, 443); the sim's state file shows what each request did to the device.
-#include "net/HttpGet.h"
-#include "net/NvrDevice.h"
+#include "core/net/HttpGet.h"
+#include "core/net/NvrDevice.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

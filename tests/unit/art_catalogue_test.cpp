@@ -1,4 +1,4 @@
-#include "platform/ArtCatalogue.h"
+#include "core/platform/ArtCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "discovery/AccountCommand.h"
-#include "discovery/CommandChannel.h"
-#include "discovery/UdpSocket.h"
+#include "core/discovery/AccountCommand.h"
+#include "core/discovery/CommandChannel.h"
+#include "core/discovery/UdpSocket.h"
 
 #include <gtest/gtest.h>
 

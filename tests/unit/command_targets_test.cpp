@@ -1,5 +1,5 @@
-#include "net/Base64.h"
-#include "net/CommandTargets.h"
+#include "core/codec/Base64.h"
+#include "core/net/CommandTargets.h"
 
 #include <gtest/gtest.h>
 

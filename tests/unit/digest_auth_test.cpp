@@ -1,4 +1,4 @@
-#include "net/DigestAuth.h"
+#include "core/net/DigestAuth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Transport and search on loopback with a scripted responder; the real broadcast runs in the
 // namespace tests against the simulator.
-#include "discovery/DeviceSearch.h"
-#include "discovery/DiscoveryDatagram.h"
-#include "discovery/UdpSocket.h"
+#include "core/discovery/DeviceSearch.h"
+#include "core/discovery/DiscoveryDatagram.h"
+#include "core/discovery/UdpSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/EmphasisRuns.h"
+#include "core/lang/EmphasisRuns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/FontChoice.h"
+#include "core/platform/FontChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/EmbeddedResources.h"
-#include "platform/IconFile.h"
+#include "core/platform/EmbeddedResources.h"
+#include "core/platform/IconFile.h"
 
 #include <gtest/gtest.h>
 

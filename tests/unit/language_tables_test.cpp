@@ -1,8 +1,8 @@
-#include "app/LanguageTables.h"
-#include "app/Languages.h"
-#include "platform/EmbeddedResources.h"
-#include "platform/PrivateTempDir.h"
-#include "platform/TextEncoding.h"
+#include "core/lang/LanguageTables.h"
+#include "core/lang/Languages.h"
+#include "core/platform/EmbeddedResources.h"
+#include "core/platform/PrivateTempDir.h"
+#include "core/codec/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

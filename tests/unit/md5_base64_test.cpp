@@ -1,5 +1,5 @@
-#include "net/Base64.h"
-#include "net/Md5.h"
+#include "core/codec/Base64.h"
+#include "core/codec/Md5.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
-#include "app/Messages.h"
-#include "app/Navigation.h"
-#include "app/PopupKinds.h"
+#include "core/wizard/Messages.h"
+#include "core/wizard/Navigation.h"
+#include "core/wizard/PopupKinds.h"
 
 #include <gtest/gtest.h>
 

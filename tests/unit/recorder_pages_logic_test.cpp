@@ -1,10 +1,10 @@
 // The selection and password pages' logic against scripted recorders on loopback.
-#include "app/PasswordRule.h"
-#include "app/RecorderListing.h"
-#include "app/RecorderPasswordJob.h"
-#include "discovery/CommandChannel.h"
-#include "discovery/DeviceSearch.h"
-#include "discovery/UdpSocket.h"
+#include "core/setup/PasswordRule.h"
+#include "core/setup/RecorderListing.h"
+#include "core/setup/RecorderPasswordJob.h"
+#include "core/discovery/CommandChannel.h"
+#include "core/discovery/DeviceSearch.h"
+#include "core/discovery/UdpSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "net/QueryEscape.h"
-#include "net/ReplyParser.h"
+#include "core/codec/QueryEscape.h"
+#include "core/net/ReplyParser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Shadow.h"
+#include "core/wizard/Shadow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/TermsText.h"
+#include "core/lang/TermsText.h"
 
 #include <gtest/gtest.h>
 

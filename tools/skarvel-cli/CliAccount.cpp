@@ -1,6 +1,6 @@
 // verify and set-password: one UDP account command, sent through the adapter that reaches the
 // device, as the wizard's password page does.
-#include "discovery/CommandChannel.h"
+#include "core/discovery/CommandChannel.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliSearch.h"
 

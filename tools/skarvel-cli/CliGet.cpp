@@ -1,7 +1,7 @@
 // get: one GET through the wizard's HTTP client, to see exactly what a recorder or camera
 // answers. A Digest challenge met by the first attempt is answered by one more attempt, as a
 // page does by starting its command again.
-#include "net/HttpGet.h"
+#include "core/net/HttpGet.h"
 #include "tools/skarvel-cli/CliCommands.h"
 
 #include <cstdio>

@@ -1,7 +1,0 @@
-// Skarvel: the set-up wizard for the KVR-880X network video recorder. Takes no arguments.
-#include "app/SkarvelApp.h"
-
-int main(int argc, char** argv) {
-    CSkarvelApp app(argc, argv);
-    return app.Run();
-}

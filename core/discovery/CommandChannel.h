@@ -1,0 +1,99 @@
+// Sends one account command at a time over UDP and waits up to 3000 ms for its answer. The owner
+// polls State(); the answer arrives on the socket's receive thread, the time-out on the timer's.
+//
+// The state value is shared with the device controller's HTTP commands (same numbers). Results
+// are stored before the state changes, with release order, so a poller that sees the final state
+// reads the final result.
+#pragma once
+
+#include "core/discovery/AccountCommand.h"
+#include "core/discovery/DiscoveryDatagram.h"
+#include "core/discovery/UdpSocket.h"
+#include "core/platform/OneShotTimer.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+constexpr int CHANNEL_CLOSED = 0;
+constexpr int CHANNEL_WAITING = 1;
+constexpr int CHANNEL_READY = 2;
+constexpr int CHANNEL_TIMEOUT = 3;
+constexpr int CHANNEL_FAILED = 4;
+
+struct CommandChannelOptions {
+    std::string destination = kBroadcastAddress; // tests send to a loopback peer instead
+    int replyTimeoutMs = 3000;
+};
+
+class CommandChannel {
+public:
+    using Options = CommandChannelOptions;
+
+    CommandChannel() : CommandChannel(Options{}) {}
+    explicit CommandChannel(Options options);
+    ~CommandChannel();
+    CommandChannel(const CommandChannel&) = delete;
+    CommandChannel& operator=(const CommandChannel&) = delete;
+
+    // Closes the previous socket and opens a new one on `localAddress`: READY when it opened,
+    // CLOSED otherwise.
+    bool OpenChannel(const std::string& localAddress);
+    void CloseChannel();
+
+    // Hand a request to the network and start waiting. False, with nothing sent, when the channel
+    // is closed, an address or MAC text is malformed, or a text does not fit its slot (LastError
+    // says which); false too when the send fails.
+    bool VerifyAccount(const std::string& address, const std::string& mac, const std::string& user,
+                       const std::string& password, int port = kDiscoveryPort);
+    bool SetAccountPassword(const std::string& address, const std::string& mac,
+                            const std::string& user, const std::string& current,
+                            const std::string& newPassword, int port = kDiscoveryPort);
+
+    int State() const { return state_.load(std::memory_order_acquire); }
+    // The controller's HTTP commands drive the same state value.
+    void SetState(int state) { state_.store(state, std::memory_order_release); }
+    std::atomic<int>& StateValue() { return state_; }
+
+    int Result() const { return result_.load(std::memory_order_acquire); }
+    std::string User() const;
+    std::string Password() const;
+    std::string NewPassword() const;
+    // After a successful set the page makes the new password the one later commands use.
+    void SetPassword(const std::string& password);
+    std::string LastError() const;
+
+    void SetAcceptAnswers(bool accept) { acceptAnswers_.store(accept); }
+    void SetTargetMac(const MacBytes& mac);
+    std::vector<uint8_t> LastInfoAnswer() const;
+    std::vector<uint8_t> LastSearchAnswer() const;
+    uint16_t Sequence() const { return sequence_.load(); }
+
+    // The callers' summary: 0 while waiting; for a verify the result code when READY (-2 if it
+    // is 0), for a set 1 when READY; -1 on time-out; -2 otherwise.
+    static int Summary(int state, int result, bool verify);
+    int VerifySummary() const { return Summary(State(), Result(), true); }
+    int SetSummary() const { return Summary(State(), Result(), false); }
+
+private:
+    bool Send(const std::string& address, const std::string& mac, int port, bool verify,
+              const std::string& user, const std::string& password,
+              const std::string& newPassword);
+    void OnAnswer(const uint8_t* data, size_t size);
+    void Fail(const std::string& why);
+
+    Options options_;
+    std::atomic<int> state_{CHANNEL_CLOSED};
+    std::atomic<int> result_{0};
+    std::atomic<bool> acceptAnswers_{true};
+    std::atomic<uint16_t> sequence_{0};
+    OneShotTimer timer_;
+    std::unique_ptr<CUdpSocket> socket_;
+
+    mutable std::mutex mutex_; // the texts and answer copies below
+    std::string user_, password_, newPassword_, lastError_;
+    MacBytes targetMac_{};
+    std::vector<uint8_t> lastInfoAnswer_, lastSearchAnswer_;
+};

@@ -1,0 +1,127 @@
+// The HTTP client for recorders, cameras and the cloud service: one target (host, port,
+// credentials) per Connect, one request at a time, kept-alive connection, no cache, no cookie
+// handling, user agent "DeziZIZ/1.0", the proxy settings of the environment.
+//
+// Authentication mode: 0 Basic (initial), 1 Digest, 2 none.
+//  - Mode 0 GET: a user with an empty password gets a hand-built "Authorization: Basic" of
+//    "user:"; with a password nothing is sent up front, and a Basic challenge is answered once
+//    with "user:password" (as the credentials travel with the connection). Once that answer
+//    has been accepted, later GETs to the same target send it up front.
+//  - Mode 1: every request carries the Digest header built by DigestAuth.
+//  - Form posts and uploads in mode 0 always carry Basic "user:password".
+// A 401 switches the mode (CheckStatus): Digest challenge -> 1, any other -> 0. The request that
+// met the 401 has failed; the next one authenticates accordingly.
+//
+// Certificates: GETs accept any server certificate (recorders use self-signed ones); form posts
+// need a trusted chain but forgive a name mismatch and expiry; uploads check everything. The
+// trust store is the system's unless SSL_CERT_FILE / SSL_CERT_DIR name another (read at Connect).
+//
+// Threads: one thread at a time drives an object. Close may be called from any other thread at
+// any time: a call blocked in the network then fails within about 50 ms, and later calls fail
+// until the next Connect. Failures are false / 0, never exceptions; ErrorText tells why.
+#pragma once
+
+#include "core/net/CurlTransfer.h"
+#include "core/net/DigestAuth.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+class HttpGet {
+public:
+    enum AuthMode { kAuthBasic = 0, kAuthDigest = 1, kAuthNone = 2 };
+
+    static constexpr size_t kChunkSize = 8200;       // largest piece Get reads at once
+    static constexpr size_t kUploadLimit = 64000;    // file bytes read and body size of PostFile
+    static constexpr size_t kHeaderValueLimit = 127; // longest header value a Query returns
+    static constexpr const char* kBoundary = "-----------------------------7db8c2d40636";
+
+    // The clock and random source seed and draw the Digest client nonce (see DigestAuth).
+    explicit HttpGet(const SecondsClock& clock = SecondsClock::System(),
+                     RandomSource* random = nullptr);
+    virtual ~HttpGet();
+    HttpGet(const HttpGet&) = delete;
+    HttpGet& operator=(const HttpGet&) = delete;
+
+    // Sets the target: HTTPS when `secure` > 0; port 443 or 80, or `port` when it is not 0.
+    // `timeoutMs` bounds connecting (0: library default) and each wait for data (0: no limit).
+    // Drops any earlier connection. Nothing is sent yet. False only when no handle could be made.
+    bool Connect(std::string_view host, std::string_view user, std::string_view password,
+                 uint32_t timeoutMs, int secure, int port);
+
+    // Sends GET `path` (the request target with its query, sent unchanged) and waits for the
+    // status. True unless sending failed or the status is 401 or 409; after a 401/409 the
+    // response body can still be read.
+    bool SendGet(std::string_view path);
+    // Waits for body bytes and copies at most `capacity` of them. True with count 0 at the end
+    // of the body; false when there is no request or the body could not be read to its end.
+    bool ReadAvailable(char* buffer, size_t capacity, size_t& count);
+    // SendGet, then reads the body in pieces of at most kChunkSize into `buffer`. `length` is
+    // the capacity on entry and the bytes stored on return. When a piece would fill the
+    // capacity, reading stops before it (so one byte always stays free) and the call succeeds.
+    // False (length unchanged) when SendGet fails or the body breaks off.
+    bool Get(std::string_view path, char* buffer, size_t& length);
+
+    // Uploads the first kUploadLimit bytes of `localFile` (up to its first NUL byte) as the
+    // multipart field "upfile"; the whole local path is the file name sent. True when the
+    // request was sent (the status is not examined).
+    bool PostFile(std::string_view path, const std::string& localFile);
+    // POSTs `body` (UTF-8) with the caller's header lines ("\r\n"-separated). True when sent.
+    bool PostForm(std::string_view path, std::string_view extraHeaders, std::string_view body);
+
+    // Drops request and connection. Safe from any thread (see above). Always true.
+    bool Close();
+
+    bool QueryStatusCode(int& code) const;
+    // First Set-Cookie / WWW-Authenticate value of the response; false when there is none or
+    // it is longer than kHeaderValueLimit (out then stays as it was).
+    bool QuerySetCookie(std::string& out) const;
+    bool QueryAuthenticateHeader(std::string& out) const;
+    // Status of the last response (0 when unknown); on 401 takes the challenge as above.
+    int CheckStatus();
+    // Mode 0, or 1 when the scheme before the first blank is exactly "Digest"; `header` keeps
+    // the text after that blank. The new mode is stored and returned.
+    int ParseAuthScheme(std::string& header);
+    void SetAuthMode(int mode);
+    int AuthMode() const { return authMode_.load(); } // safe from any thread
+
+    int Port() const { return port_; }
+    bool Secure() const { return secure_; }
+    const std::string& Host() const { return host_; }
+    // "HTTP/1.1 200 OK" of the last response, empty when none.
+    std::string StatusLine() const;
+    // Why the last operation failed, for messages.
+    std::string ErrorText() const;
+    const DigestAuth& Digest() const { return digest_; }
+
+private:
+    enum class Kind { kGet, kForm, kUpload };
+    CurlTransfer::Request MakeRequest(Kind kind, std::string_view path) const;
+    bool HeaderValue(std::string_view name, std::string& out) const;
+    int CheckStatusLocked();
+    int ParseAuthSchemeLocked(std::string& header);
+    bool SendGetLocked(std::string_view path);
+    bool Post(Kind kind, std::string_view path, std::vector<std::string> headers,
+              std::string body);
+    std::string BasicHeader(bool withPassword) const;
+    void CloseLocked();
+
+    mutable std::mutex opMutex_; // held by every operation; Close from another thread waits
+    CurlTransfer transfer_;
+
+    std::string host_;
+    std::string user_;
+    std::string password_;
+    int port_ = 0;
+    uint32_t timeoutMs_ = 0;
+    bool secure_ = false;
+    std::atomic<int> authMode_{kAuthBasic}; // readable from any thread
+    bool basicAccepted_ = false; // a Basic answer worked on this target: send it up front
+    DigestAuth digest_;
+    std::string caFile_;
+    std::string caDir_;
+};

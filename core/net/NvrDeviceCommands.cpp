@@ -1,0 +1,211 @@
+// The command catalogue of CNvrDevice: typed start operations and what the worker does for
+// each command.
+#include "core/net/NvrDevice.h"
+
+#include "core/codec/Base64.h"
+#include "core/net/CommandTargets.h"
+#include "core/net/ReplyParser.h"
+#include "core/codec/TextEncoding.h"
+
+namespace {
+constexpr uint32_t kStorageTimeoutMs = 6000;
+constexpr uint32_t kRegistrationTimeoutMs = 15000;
+constexpr uint32_t kDiscoveryTimeoutMs = 30000;
+constexpr uint32_t kCameraTimeoutMs = 30000;
+constexpr int kRegStatusRetryPauseMs = 100;
+} // namespace
+
+bool CNvrDevice::FormatStorage(std::string_view host, int port, std::string_view user,
+                               std::string_view password, int storageId, int partition,
+                               int fileSystem, int raidType) {
+    Cancel();
+    JoinWorker();
+    storageId_ = storageId;
+    partition_ = partition;
+    fileSystem_ = fileSystem;
+    raidType_ = raidType;
+    return StartCommand(raidType == -1 ? kFormatStorage : kFormatRaid, host, port, user,
+                        password, kStorageTimeoutMs, false);
+}
+
+bool CNvrDevice::PollFormat(std::string_view host, int port, std::string_view user,
+                            std::string_view password) {
+    return StartCommand(kPollFormat, host, port, user, password, kStorageTimeoutMs, false);
+}
+
+bool CNvrDevice::AddCamera(std::string_view host, int port, std::string_view user,
+                           std::string_view password, const CameraToAdd& camera) {
+    Cancel();
+    JoinWorker();
+    camera_ = camera;
+    camera_.account = Base64Encode(ToDeviceText(camera.account));
+    camera_.password = Base64Encode(ToDeviceText(camera.password));
+    return StartCommand(kAddCamera, host, port, user, password, kStorageTimeoutMs, false);
+}
+
+bool CNvrDevice::DeleteCamera(std::string_view host, int port, std::string_view user,
+                              std::string_view password, int cameraId) {
+    Cancel();
+    JoinWorker();
+    camera_.cameraId = cameraId;
+    return StartCommand(kDeleteCamera, host, port, user, password, kStorageTimeoutMs, false);
+}
+
+bool CNvrDevice::SetRegStatus(std::string_view host, int port, std::string_view user,
+                              std::string_view password) {
+    Cancel();
+    JoinWorker();
+    regStatus_ = 1;
+    return StartCommand(kSetRegStatus, host, port, user, password, kRegistrationTimeoutMs, false);
+}
+
+bool CNvrDevice::QueryPortal(std::string_view host, int port, std::string_view user,
+                             std::string_view password) {
+    Cancel();
+    JoinWorker();
+    {
+        std::lock_guard lock(resultsMutex_);
+        const std::string localLink = portal_.localLink; // only the first six are cleared
+        portal_ = Portal{};
+        portal_.localLink = localLink;
+    }
+    return StartCommand(kQueryPortal, host, port, user, password, kRegistrationTimeoutMs, false);
+}
+
+bool CNvrDevice::SendRegInfo(std::string_view host, int port, std::string_view user,
+                             std::string_view password, std::string_view email,
+                             std::string_view regPassword) {
+    Cancel();
+    JoinWorker();
+    regEmail_ = email;
+    regPassword_ = regPassword;
+    return StartCommand(kSendRegInfo, host, port, user, password, kRegistrationTimeoutMs, true);
+}
+
+bool CNvrDevice::DiscoverCameras(std::string_view host, int port, std::string_view user,
+                                 std::string_view password) {
+    Cancel();
+    JoinWorker();
+    {
+        std::lock_guard lock(resultsMutex_);
+        cameraEntries_.fill(std::string());
+    }
+    return StartCommand(kDiscoverCameras, host, port, user, password, kDiscoveryTimeoutMs, true);
+}
+
+bool CNvrDevice::SetCameraAdminPassword(std::string_view host, int port, std::string_view user,
+                                        std::string_view password,
+                                        std::string_view newAdminPassword) {
+    StopCommand();
+    newAdminPassword_ = newAdminPassword;
+    return StartCommand(kSetCameraAdminPassword, host, port, user, password, kCameraTimeoutMs,
+                        false);
+}
+
+bool CNvrDevice::CheckCameraLogin(std::string_view host, int port, std::string_view user,
+                                  std::string_view password) {
+    StopCommand();
+    return StartCommand(kCheckCameraLogin, host, port, user, password, kCameraTimeoutMs, false);
+}
+
+void CNvrDevice::RunFetchOnly(const std::string& target) {
+    std::string reply;
+    if (Fetch(target, reply))
+        Finish(CHANNEL_READY);
+}
+
+void CNvrDevice::RunPollFormat() {
+    std::string reply;
+    if (!Fetch(targets::kFormatPoll, reply))
+        return;
+    ReplyParser parser(reply);
+    parser.SplitPairs("\r\n");
+    formatStatus_.store(parser.Number("status"), std::memory_order_release);
+    Finish(CHANNEL_READY);
+}
+
+void CNvrDevice::RunSetRegStatus() {
+    const std::string target = targets::RegStatus(regStatus_);
+    std::string reply;
+    if (!Fetch(target, reply))
+        return;
+    if (reply.find('1') != std::string::npos) {
+        Finish(CHANNEL_READY);
+        return;
+    }
+    // The recorder may need a moment to take the new status: ask once more.
+    if (!Pause(kRegStatusRetryPauseMs)) {
+        Finish(CHANNEL_FAILED, "stopped");
+        return;
+    }
+    if (!Fetch(target, reply))
+        return;
+    if (reply.find('1') != std::string::npos)
+        Finish(CHANNEL_READY);
+    else
+        Finish(CHANNEL_FAILED, "the recorder did not confirm the registration status");
+}
+
+void CNvrDevice::RunQueryPortal() {
+    std::string reply;
+    if (!Fetch(targets::kPortal, reply))
+        return;
+    ReplyParser parser(FromDeviceText(reply));
+    parser.SplitPairs("\r\n");
+    {
+        std::lock_guard lock(resultsMutex_);
+        portal_.status = parser.Value("status");
+        portal_.access = parser.Value("access");
+        portal_.url = parser.Value("portal_url");
+        portal_.number = parser.Value("portal_number");
+        portal_.dfp = parser.Value("portal_dfp");
+        portal_.model = parser.Value("model");
+        portal_.localLink = parser.Value("localhyperlink");
+    }
+    Finish(CHANNEL_READY);
+}
+
+void CNvrDevice::RunDiscoverCameras() {
+    std::string reply;
+    if (!Fetch(targets::kCameraDiscovery, reply))
+        return;
+    ReplyParser parser(FromDeviceText(reply));
+    const int count = std::min(parser.SplitLines("\r\n"), kMaxCameraEntries);
+    {
+        std::lock_guard lock(resultsMutex_);
+        for (int i = 0; i < count; ++i)
+            cameraEntries_[static_cast<size_t>(i)] = parser.ValueAt(i);
+        cameraCursor_ = 0;
+        cameraCount_.store(count, std::memory_order_release);
+    }
+    Finish(CHANNEL_READY);
+}
+
+void CNvrDevice::RunSetCameraAdminPassword() {
+    std::string reply;
+    if (!Fetch(targets::CameraAdminPassword(newAdminPassword_), reply))
+        return;
+    // The camera echoes the password it took: anything else means it did not take ours.
+    if (reply.find("AdminPassword=" + ToDeviceText(newAdminPassword_)) != std::string::npos)
+        Finish(CHANNEL_READY);
+    else
+        Finish(CHANNEL_FAILED, "the camera did not confirm the new password");
+}
+
+void CNvrDevice::RunCheckCameraLogin() {
+    if (!http_.SendGet(targets::kCameraUserList)) {
+        Finish(CHANNEL_FAILED, FailedRequestText());
+        return;
+    }
+    const int status = http_.CheckStatus();
+    if (status == 200)
+        Finish(CHANNEL_READY);
+    else
+        Finish(CHANNEL_FAILED, "the camera answered " + http_.StatusLine());
+}
+
+void CNvrDevice::RunCloudCommand() {
+    // The cloud exchanges (sign up, sign in, bind) are routed here; their requests and reply
+    // handling are not part of this controller yet.
+    Finish(CHANNEL_FAILED, "cloud command " + std::to_string(code_) + " is not available");
+}

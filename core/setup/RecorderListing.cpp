@@ -1,0 +1,42 @@
+#include "core/setup/RecorderListing.h"
+
+#include "core/discovery/DeviceSearch.h"
+
+#include <cctype>
+#include <thread>
+
+std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search) {
+    std::vector<RecorderRow> rows;
+    // One snapshot, so a search started meanwhile cannot mix two result sets.
+    for (const DeviceRecord& r : search.Records()) {
+        const std::string address = AddressTextOf(r);
+        if (ModelNameOf(r) != "KVR-880X" || address == "0.0.0.0")
+            continue;
+        rows.push_back({static_cast<int>(rows.size()) + 1, address, MacTextOf(r)});
+    }
+    return rows;
+}
+
+std::string MacForLabel(const std::string& macText) {
+    if (macText.empty())
+        return "xxxxxxxxxxxxxxxx";
+    std::string out;
+    for (char c : macText)
+        if (c != ':')
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+SearchOutcome RunRecorderSearch(CDeviceSearch& search, const std::atomic<bool>& run,
+                                SearchTiming timing) {
+    if (!run.load(std::memory_order_acquire))
+        return SearchOutcome::Incomplete;
+    if (search.StartSearch() != SEARCH_RUNNING)
+        return SearchOutcome::NotSent;
+    for (int i = 0; i < timing.maxPolls; ++i) {
+        std::this_thread::sleep_for(timing.pollInterval);
+        if (!run.load(std::memory_order_acquire) || search.State() != SEARCH_RUNNING)
+            break;
+    }
+    return search.State() == SEARCH_DONE ? SearchOutcome::Done : SearchOutcome::Incomplete;
+}

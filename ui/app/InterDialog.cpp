@@ -1,0 +1,192 @@
+#include "ui/app/InterDialog.h"
+
+#include "core/wizard/Messages.h"
+#include "ui/app/ModalRun.h"
+#include "core/wizard/Navigation.h"
+#include "ui/app/WizMessage.h"
+#include "core/setup/LoginProbe.h"
+#include "ui/pages/PageFactory.h"
+#include "ui/pages/WizardPage.h"
+
+#include <QPainterPath>
+#include <QRegion>
+#include <QTimer>
+
+CInterDialog::CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions)
+    : QWidget(mainWindow), mainWindow_(mainWindow), search_(std::move(searchOptions)) {
+    setFixedSize(860, 640);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    deferTimer_ = new QTimer(this);
+    deferTimer_->setInterval(20);
+    connect(deferTimer_, &QTimer::timeout, this, &CInterDialog::FlushDeferred);
+}
+
+CInterDialog::~CInterDialog() {
+    for (auto& page : pages_)
+        page.reset();
+    StopStorageWatch();
+    StopLoginProbe();
+}
+
+void CInterDialog::resizeEvent(QResizeEvent*) {
+    // Rounded corners with a 6 x 6 corner ellipse, as the page frame is drawn.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 3, 3);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void CInterDialog::Start() {
+    show();
+    currentPage_ = kFirstPage;
+    ShowPage(currentPage_);
+}
+
+CWizardPage* CInterDialog::ShownPage() const {
+    for (const auto& page : pages_)
+        if (page)
+            return page.get();
+    return nullptr;
+}
+
+int CInterDialog::ShownPageNumber() const {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i])
+            return static_cast<int>(i);
+    return 0;
+}
+
+void CInterDialog::ShowPage(int requested) {
+    const int n = PageToShow(requested, cloud_.access, cloud_.status);
+    if (!IsPageNumber(n))
+        return;
+    for (auto& page : pages_)
+        page.reset();
+    pages_[static_cast<size_t>(n)] = CreatePage(this, n);
+    if (CWizardPage* page = pages_[static_cast<size_t>(n)].get()) {
+        page->move(0, 0);
+        page->show();
+        page->setFocus();
+    }
+}
+
+bool CInterDialog::event(QEvent* e) {
+    if (e->type() != WizEvent::Type())
+        return QWidget::event(e);
+    auto* m = static_cast<WizEvent*>(e);
+    switch (m->message) {
+    case WM_WIZ_NAVIGATE:
+        if (ModalRun::Depth() > 0 && m->wParam != NAV_MINIMIZE) {
+            deferred_.push_back({static_cast<int>(m->wParam), m->lParam});
+            deferTimer_->start();
+        } else {
+            Navigate(static_cast<int>(m->wParam), m->lParam);
+        }
+        break;
+    case WM_WIZ_MOVE:
+        PostWizMessage(mainWindow_, WM_WIZ_MOVE, m->wParam, m->lParam);
+        break;
+    case WM_WIZ_PROBE_LOGIN:
+        RestartLoginProbe();
+        break;
+    case WM_WIZ_PROBE_ERROR:
+        // From the probe thread: only the password page wants it, and only while it is shown.
+        if (pages_[8])
+            PostWizMessage(pages_[8].get(), WM_WIZ_PROBE_ERROR);
+        break;
+    case WM_WIZ_STORAGE_WATCH:
+        if (m->wParam != 0)
+            StopStorageWatch();
+        else
+            StartStorageWatch();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CInterDialog::FlushDeferred() {
+    if (ModalRun::Depth() > 0)
+        return;
+    deferTimer_->stop();
+    while (!deferred_.empty() && !ended_) {
+        const Deferred d = deferred_.front();
+        deferred_.pop_front();
+        Navigate(d.code, d.lParam);
+    }
+    deferred_.clear();
+}
+
+void CInterDialog::Navigate(int code, qintptr lParam) {
+    if (ended_)
+        return;
+    const NavResult r = ResolveNavigation(currentPage_, code, static_cast<long>(lParam));
+    switch (r.action) {
+    case NavAction::ShowPage:
+        // Numbers outside 1..14 leave everything as it is, including currentPage.
+        if (IsPageNumber(r.page)) {
+            currentPage_ = r.page;
+            ShowPage(r.page);
+        }
+        break;
+    case NavAction::EndWizard:
+        ended_ = true;
+        for (auto& page : pages_)
+            page.reset();
+        StopStorageWatch();
+        StopLoginProbe();
+        emit finished();
+        break;
+    case NavAction::Minimize:
+        PostWizMessage(mainWindow_, WM_WIZ_NAVIGATE, NAV_MINIMIZE);
+        break;
+    case NavAction::None:
+        break;
+    }
+}
+
+void CInterDialog::RestartLoginProbe() {
+    StopLoginProbe();
+    // Flags are set before the thread starts, so a page that looks at once sees "running".
+    probeBlankAccepted.store(0, std::memory_order_relaxed);
+    probeBlankRejected.store(1, std::memory_order_relaxed);
+    probeRunning.store(1, std::memory_order_release);
+    probeRun_.store(true, std::memory_order_release);
+    probeThread_ = std::thread(
+        [this, address = data_.nvrAddress, mac = data_.nvrMac] { RunLoginProbe(address, mac); });
+}
+
+void CInterDialog::StopLoginProbe() {
+    probeRun_.store(false, std::memory_order_release);
+    if (probeThread_.joinable())
+        probeThread_.join();
+}
+
+void CInterDialog::StartStorageWatch() {
+    StopStorageWatch();
+    storageRun_.store(true, std::memory_order_release);
+    storageThread_ = std::thread([this] { RunStorageWatch(); });
+}
+
+void CInterDialog::StopStorageWatch() {
+    storageRun_.store(false, std::memory_order_release);
+    if (storageThread_.joinable())
+        storageThread_.join();
+}
+
+void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac) {
+    const LoginProbeOutcome out =
+        ::RunLoginProbe(address, mac, search_, device_.Channel(), probeRun_);
+    probeBlankAccepted.store(out.blankAccepted, std::memory_order_relaxed);
+    probeBlankRejected.store(out.blankRejected, std::memory_order_relaxed);
+    if (out.reportError)
+        PostWizMessage(this, WM_WIZ_PROBE_ERROR);
+    probeRun_.store(false, std::memory_order_release);
+    probeRunning.store(0, std::memory_order_release);
+}
+
+// The watcher's bay polling arrives with the disk pages.
+void CInterDialog::RunStorageWatch() {}

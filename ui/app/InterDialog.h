@@ -1,0 +1,94 @@
+// The page host: an 860 x 640 child of the main window that shows one page at a time, keeps
+// what outlives pages, and runs the login probe and storage watcher for them.
+#pragma once
+
+#include "core/wizard/WizardData.h"
+#include "core/discovery/DeviceSearch.h"
+#include "core/net/NvrDevice.h"
+
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <thread>
+
+class CWizardPage;
+class QTimer;
+
+class CInterDialog : public QWidget {
+    Q_OBJECT
+public:
+    // `searchOptions` stay at their defaults in the program; tests that run outside a network
+    // namespace give the search no adapters, so nothing is ever broadcast from them.
+    explicit CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions = {});
+    ~CInterDialog() override;
+
+    // Shows page 1; called by the main window once it is itself on screen.
+    void Start();
+
+    int CurrentPage() const { return currentPage_; }
+    // The page object on screen (nullptr before Start) and its slot number.
+    CWizardPage* ShownPage() const;
+    int ShownPageNumber() const;
+
+    // Shows the page for a requested number (13 may become 14). Out-of-range numbers do nothing.
+    void ShowPage(int requested);
+
+    CWizardData& Data() { return data_; }
+    CDeviceSearch& Search() { return search_; }
+    // The device controller and the UDP account channel it carries (one state value).
+    CNvrDevice& Device() { return device_; }
+    CommandChannel& Channel() { return device_.Channel(); }
+    HostCloudValues& Cloud() { return cloud_; }
+
+    // Login-probe results, written by the probe thread, read by the password page.
+    std::atomic<int> probeRunning{0};
+    std::atomic<int> probeBlankAccepted{0};
+    std::atomic<int> probeBlankRejected{0};
+
+    bool ProbeThreadRunning() const { return probeThread_.joinable(); }
+    bool StorageThreadRunning() const { return storageThread_.joinable(); }
+
+signals:
+    // The wizard is over (close or finish); the main window ends with it.
+    void finished();
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Worker bodies; they run while their run flag is set and return promptly once it clears.
+    void RunLoginProbe(const std::string& address, const std::string& mac);
+    void RunStorageWatch();
+
+    void Navigate(int code, qintptr lParam);
+    void RestartLoginProbe();
+    void StopLoginProbe();
+    void StartStorageWatch();
+    void StopStorageWatch();
+    void FlushDeferred();
+
+    QWidget* mainWindow_;
+    int currentPage_ = 0;
+    std::array<std::unique_ptr<CWizardPage>, 15> pages_; // slots 1..14; at most one is set
+    CWizardData data_;
+    CDeviceSearch search_;
+    CNvrDevice device_;
+    HostCloudValues cloud_;
+    std::atomic<bool> probeRun_{false};
+    std::atomic<bool> storageRun_{false};
+    std::thread probeThread_;
+    std::thread storageThread_;
+    bool ended_ = false;
+
+    // Page changes wait while a modal run is open on top of the current page.
+    struct Deferred {
+        int code;
+        qintptr lParam;
+    };
+    std::deque<Deferred> deferred_;
+    QTimer* deferTimer_;
+};

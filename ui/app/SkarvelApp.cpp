@@ -1,0 +1,16 @@
+#include "ui/app/SkarvelApp.h"
+
+#include "ui/app/SkarvelDlg.h"
+
+CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Skarvel"));
+    setApplicationDisplayName(QStringLiteral("Setup Wizard"));
+    setDesktopFileName(QStringLiteral("skarvel"));
+    setQuitOnLastWindowClosed(true);
+}
+
+int CSkarvelApp::Run() {
+    CSkarvelDlg window;
+    window.show();
+    return exec();
+}

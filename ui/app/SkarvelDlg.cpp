@@ -1,0 +1,119 @@
+#include "ui/app/SkarvelDlg.h"
+
+#include "ui/app/InterDialog.h"
+#include "core/lang/LanguageTables.h"
+#include "core/lang/Languages.h"
+#include "core/wizard/Messages.h"
+#include "core/wizard/Shadow.h"
+#include "ui/app/WizMessage.h"
+#include "core/platform/EmbeddedResources.h"
+#include "core/platform/IconFile.h"
+
+#include <QRegion>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
+namespace {
+QIcon AppIcon() {
+    const EmbeddedResource ico = FindEmbeddedResource("ICO", kIconResourceId);
+    QIcon icon;
+    if (ico) {
+        QImage img;
+        if (img.loadFromData(ico.data, static_cast<int>(ico.size), "ICO"))
+            icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
+}
+} // namespace
+
+CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowIcon(AppIcon());
+    setWindowTitle(QStringLiteral("Setup Wizard"));
+
+    // Every run starts in English.
+    SetCurrentLanguage(kEnglish);
+    WriteLanguageTable(kEnglish);
+
+    setFixedSize(kWidth, kHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+    }
+    host_ = new CInterDialog(this, std::move(searchOptions));
+    host_->move(kHostOffset, kHostOffset);
+    host_->hide();
+    connect(host_, &CInterDialog::finished, this, &QWidget::close);
+
+    DrawShadow();
+    startTimer_ = startTimer(50);
+    if (writeIcon)
+        WriteIconFiles();
+}
+
+CSkarvelDlg::~CSkarvelDlg() = default;
+
+void CSkarvelDlg::DrawShadow() {
+    const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
+    shadow_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QRegion visible;
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shadow_.scanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < kWidth; ++x) {
+            const int a = s.at(x, y);
+            row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
+            const bool content = x >= 10 && y >= 10 && x < kWidth - 10 && y < kHeight - 10;
+            if (a > 0 || content) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        }
+        if (first >= 0)
+            visible += QRect(first, y, last - first + 1, 1);
+    }
+    // Clicks on fully transparent pixels (the far corners) fall through to what lies below.
+    setMask(visible);
+}
+
+void CSkarvelDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, shadow_);
+}
+
+void CSkarvelDlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != startTimer_)
+        return QWidget::timerEvent(e);
+    killTimer(startTimer_);
+    startTimer_ = 0;
+    StartHostNow();
+}
+
+void CSkarvelDlg::StartHostNow() {
+    if (startTimer_) {
+        killTimer(startTimer_);
+        startTimer_ = 0;
+    }
+    if (hostStarted_)
+        return;
+    hostStarted_ = true;
+    host_->Start();
+}
+
+bool CSkarvelDlg::event(QEvent* e) {
+    if (e->type() != WizEvent::Type())
+        return QWidget::event(e);
+    auto* m = static_cast<WizEvent*>(e);
+    if (m->message == WM_WIZ_NAVIGATE && m->wParam == NAV_MINIMIZE) {
+        showMinimized();
+    } else if (m->message == WM_WIZ_MOVE) {
+        move(static_cast<int>(m->wParam) - kHostOffset, static_cast<int>(m->lParam) - kHostOffset);
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+// The main window: one translucent top-level window whose margin is the drop shadow and whose
+// child, the page host at (7, 7), shows the wizard.
+#pragma once
+
+#include "core/discovery/DeviceSearch.h"
+
+#include <QImage>
+#include <QWidget>
+
+class CInterDialog;
+
+class CSkarvelDlg : public QWidget {
+    Q_OBJECT
+public:
+    // `writeIcon` lets tests skip writing the icon files into the user's folders;
+    // `searchOptions` go to the page host's recorder search.
+    explicit CSkarvelDlg(bool writeIcon = true, DeviceSearchOptions searchOptions = {});
+    ~CSkarvelDlg() override;
+
+    CInterDialog* Host() const { return host_; }
+    const QImage& ShadowImage() const { return shadow_; }
+
+    // Opens the page host now instead of on the start timer (tests, screenshots).
+    void StartHostNow();
+
+    static constexpr int kWidth = 874;
+    static constexpr int kHeight = 654;
+    static constexpr int kHostOffset = 7;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    void DrawShadow();
+
+    CInterDialog* host_;
+    QImage shadow_;
+    int startTimer_ = 0;
+    bool hostStarted_ = false;
+};

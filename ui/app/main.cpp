@@ -1,0 +1,7 @@
+// Skarvel: the set-up wizard for the KVR-880X network video recorder. Takes no arguments.
+#include "ui/app/SkarvelApp.h"
+
+int main(int argc, char** argv) {
+    CSkarvelApp app(argc, argv);
+    return app.Run();
+}

@@ -1,0 +1,59 @@
+// A drop-down choice with a rounded frame: shows the chosen item and opens a CComboBoxList
+// below itself on a click, Space, Enter, F4 or Alt+Down. When an item is chosen there, the
+// combo shows it and posts WM_COMBO_SELECTED (wParam the index) to its page. Up and Down choose
+// the previous or next item directly, as a closed drop-down list does.
+#pragma once
+
+#include "ui/controls/ComboBoxList.h"
+
+#include <QPointer>
+#include <QRgb>
+#include <QWidget>
+
+class CAmbelComboBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit CAmbelComboBox(QWidget* parent);
+    ~CAmbelComboBox() override;
+
+    // False once 23 items are held.
+    bool AddString(const QString& text, int value = 0);
+    int Count() const { return static_cast<int>(items_.size()); }
+    QString ItemText(int index) const;
+
+    // Shows item `index`; any index outside the list shows nothing chosen (-1).
+    void SetCurSel(int index);
+    int CurSel() const { return current_; }
+
+    void SetFontSize(int pixels);
+    void SetFarEast(bool on);
+    void SetNotifyTarget(QObject* target) { notifyTarget_ = target; }
+
+    void ShowDropDown();
+    bool DroppedDown() const;
+    // The open list (for tests and for pages that look at it), or nullptr.
+    CComboBoxList* List() const { return list_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void Choose(int index); // set, tell the page
+    void RefreshAccessible();
+
+    std::vector<CComboBoxList::Item> items_;
+    int current_ = -1;
+    int fontSize_ = 14;
+    bool farEast_ = false;
+    bool hovering_ = false;
+    QPointer<QObject> notifyTarget_;
+    QPointer<CComboBoxList> list_;
+};

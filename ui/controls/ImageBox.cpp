@@ -1,0 +1,21 @@
+#include "ui/controls/ImageBox.h"
+
+#include "ui/controls/ResourceImages.h"
+
+#include <QPainter>
+
+CImageBox::CImageBox(QWidget* parent, int imageId) : QWidget(parent), image_(imageId) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CImageBox::SetImage(int imageId) {
+    image_ = imageId;
+    update();
+}
+
+void CImageBox::paintEvent(QPaintEvent*) {
+    if (!image_)
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, ResourceImages::ForWidget(image_, this, size()));
+}

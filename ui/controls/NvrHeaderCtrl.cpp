@@ -1,0 +1,73 @@
+#include "ui/controls/NvrHeaderCtrl.h"
+
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/ResourceIds.h"
+#include "ui/controls/ResourceImages.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kIconSize = 16;
+constexpr int kIconGap = 6;
+} // namespace
+
+CNvrHeaderCtrl::CNvrHeaderCtrl(QWidget* list, std::vector<Column> columns, int helpColumn)
+    : QWidget(list), columns_(std::move(columns)), helpColumn_(helpColumn) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus); // Space on the header opens the help, as the icon does
+    setAccessibleName(tr("MAC address help"));
+    ControlStyle::WatchInput();
+}
+
+QRect CNvrHeaderCtrl::HelpIconRect() const {
+    int left = 0;
+    for (int i = 0; i < helpColumn_; ++i)
+        left += columns_[static_cast<size_t>(i)].width;
+    const Column& c = columns_[static_cast<size_t>(helpColumn_)];
+    const QFontMetrics fm(ControlStyle::ControlFont(14, true, ControlStyle::FarEastNow()));
+    const int textWidth = fm.horizontalAdvance(c.title);
+    const int x = left + (c.width + textWidth) / 2 + kIconGap;
+    return QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize);
+}
+
+void CNvrHeaderCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor::fromRgba(ControlStyle::kThemeBlue));
+    p.setFont(ControlStyle::ControlFont(14, true, ControlStyle::FarEastNow()));
+    p.setPen(Qt::white);
+    int left = 0;
+    for (const Column& c : columns_) {
+        p.drawText(QRect(left, 0, c.width, height()), Qt::AlignCenter, c.title);
+        left += c.width;
+    }
+    const QRect icon = HelpIconRect();
+    p.drawPixmap(icon, ResourceImages::ForWidget(IDB_ICON_HELP, this, icon.size()));
+    if (ControlStyle::ShowsFocus(this))
+        ControlStyle::DrawFocusRing(p, QRectF(icon).adjusted(-3, -3, 3, 3), 3);
+}
+
+void CNvrHeaderCtrl::mousePressEvent(QMouseEvent* e) {
+    pressedOnIcon_ = e->button() == Qt::LeftButton && HelpIconRect().contains(e->pos());
+}
+
+void CNvrHeaderCtrl::mouseReleaseEvent(QMouseEvent* e) {
+    // Press and release both on the icon, like a button.
+    if (pressedOnIcon_ && e->button() == Qt::LeftButton && HelpIconRect().contains(e->pos()))
+        emit helpRequested();
+    pressedOnIcon_ = false;
+}
+
+void CNvrHeaderCtrl::mouseMoveEvent(QMouseEvent* e) {
+    setCursor(HelpIconRect().contains(e->pos()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CNvrHeaderCtrl::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit helpRequested();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

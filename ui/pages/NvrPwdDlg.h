@@ -1,0 +1,82 @@
+// Page 8: secures the chosen recorder's administrator account. A recorder that still accepts the
+// blank password gets a new one (typed twice); otherwise the person enters the existing one. The
+// host's login probe decides which; both exchanges run on a worker thread while the waiting
+// panel is up, and the page reads their outcome only after the panel has closed.
+#pragma once
+
+#include "core/setup/RecorderPasswordJob.h"
+#include "ui/pages/WizardPage.h"
+
+#include <atomic>
+#include <thread>
+
+class CAmbelStatic;
+class CAmbelStatic2;
+class CAmbelButton;
+class CErrorStatic;
+class CImageBox;
+class QLineEdit;
+
+class CNvrPwdDlg : public CWizardPage {
+    Q_OBJECT
+public:
+    explicit CNvrPwdDlg(CInterDialog* host);
+    ~CNvrPwdDlg() override;
+
+    bool EnterExisting() const { return enterExisting_ != 0; }
+    bool ModeDecided() const { return decided_; }
+    QLineEdit* PasswordField() const { return password_; }
+    QLineEdit* ConfirmField() const { return confirm_; }
+    QString ErrorText() const;
+    int ErrorKind() const { return errorKind_; }
+
+    static constexpr int IDC_PASSWORD = 5004;
+    static constexpr int IDC_CONFIRM = 5005;
+
+protected:
+    bool OnWizMessage(int message, qintptr wParam, qintptr lParam) override;
+    void OnControl(int id) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    void DecideMode();
+    void FinishModeDecision();
+    void LayOut();
+    void OnNext();
+    void RunWorker(PasswordMode mode, const std::string& password);
+    void ShowError(int kind, const QString& text);
+    void ClearError();
+    void CheckPasswordLive();
+    void CheckOnLeave();
+    void WaitWhileBusy(int tickLimit);
+
+    // Copied from the host when the page is built; the workers use only these copies.
+    std::string address_, mac_, user_;
+
+    CAmbelStatic2* prompt_;
+    CAmbelStatic* adminLabel_;
+    QLineEdit* adminBox_;
+    CAmbelStatic* passwordLabel_;
+    QLineEdit* password_;
+    CAmbelStatic* confirmLabel_;
+    QLineEdit* confirm_;
+    CAmbelStatic2* hint_;
+    CErrorStatic* error_;
+    CImageBox* errorIcon_;
+    CAmbelButton* next_;
+
+    // Written by the mode waiter, read here once it has been joined.
+    std::atomic<int> enterExisting_{0};
+    std::atomic<int> blankAccepted_{0};
+    bool decided_ = false;
+    int modeTimer_ = 0;
+    int errorKind_ = -1;
+    QString errorText_;
+
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> modeWaiterRun_{false};
+    std::thread modeWaiter_;
+    std::atomic<bool> workerRun_{false};
+    std::thread worker_;
+    PasswordJobResult result_; // written by the worker before busy_ clears
+};

@@ -1,0 +1,53 @@
+#include "ui/pages/PageFactory.h"
+
+#include "core/wizard/Navigation.h"
+#include "ui/pages/HomeDlg.h"
+#include "ui/pages/Introduction0Dlg.h"
+#include "ui/pages/Introduction1Dlg.h"
+#include "ui/pages/Introduction2Dlg.h"
+#include "ui/pages/Introduction3Dlg.h"
+#include "ui/pages/NvrPwdDlg.h"
+#include "ui/pages/NvrSearchDlg.h"
+#include "ui/pages/RequirementDlg.h"
+#include "ui/pages/ScaffoldPage.h"
+
+namespace {
+constexpr const char* kClassNames[kLastPage + 1] = {
+    nullptr,           "CHomeDlg",           "CRequirementDlg",    "CIntroduction0Dlg",
+    "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg", "CNvrSearchDlg",
+    "CNvrPwdDlg",      "CNvrTimeZoneDlg",    "CHddFormatDlg",      "CHddFormatRaidDlg",
+    "CCameraSearchDlg", "CMyquenorServiceDlg", "CSummaryDlg",
+};
+} // namespace
+
+const char* PageClassName(int number) {
+    return IsPageNumber(number) ? kClassNames[number] : nullptr;
+}
+
+bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 8; }
+
+std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
+    switch (number) {
+    case 1:
+        return std::make_unique<CHomeDlg>(host);
+    case 2:
+        return std::make_unique<CRequirementDlg>(host);
+    case 3:
+        return std::make_unique<CIntroduction0Dlg>(host);
+    case 4:
+        return std::make_unique<CIntroduction1Dlg>(host);
+    case 5:
+        return std::make_unique<CIntroduction2Dlg>(host);
+    case 6:
+        return std::make_unique<CIntroduction3Dlg>(host);
+    case 7:
+        return std::make_unique<CNvrSearchDlg>(host);
+    case 8:
+        return std::make_unique<CNvrPwdDlg>(host);
+    default:
+        break;
+    }
+    if (!IsPageNumber(number))
+        return nullptr;
+    return std::make_unique<CScaffoldPage>(host, number, kClassNames[number]);
+}

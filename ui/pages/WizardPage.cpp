@@ -1,0 +1,209 @@
+#include "ui/pages/WizardPage.h"
+
+#include "ui/app/AboutDlg.h"
+#include "ui/app/InterDialog.h"
+#include "core/wizard/Messages.h"
+#include "ui/app/TransparentPage.h"
+#include "ui/app/UiText.h"
+#include "ui/app/WizMessage.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/controls/AmbelStatic.h"
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/ResourceIds.h"
+#include "ui/controls/ResourceImages.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+
+CWizardPage::CWizardPage(CInterDialog* host, int number)
+    : QWidget(host), host_(host), number_(number) {
+    setFixedSize(860, 640);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+constexpr int kNavTop = 536;
+constexpr int kNavHeight = 43;
+
+int CaptionWidth(const CAmbelButton* b) {
+    const QFontMetricsF fm(b->CaptionFont());
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(b->text())));
+}
+} // namespace
+
+void CWizardPage::SetInitialFocus(QWidget* w) {
+    initialFocus_ = w;
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CWizardPage::focusInEvent(QFocusEvent* e) {
+    // The host focuses the page when it shows it; hand that on to the page's main control.
+    // (A focus proxy would also pull that control to the front of the Tab order.)
+    if (initialFocus_)
+        initialFocus_->setFocus(e->reason());
+    else
+        QWidget::focusInEvent(e);
+}
+
+void CWizardPage::SetBackground(int imageId) {
+    background_ = imageId;
+    update();
+}
+
+void CWizardPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (background_)
+        p.drawPixmap(0, 0, ResourceImages::ForWidget(background_, this, size()));
+    else
+        p.fillRect(rect(), Qt::white);
+}
+
+CAmbelButton* CWizardPage::AddButton(int id, const QRect& r, int normal, int hover, int pressed,
+                                     int disabled) {
+    auto* b = new CAmbelButton(this, id);
+    b->setGeometry(r);
+    b->SetImages(normal, hover, pressed, disabled);
+    connect(b, &CAmbelButton::clicked, this, [this, id] { OnControl(id); });
+    return b;
+}
+
+void CWizardPage::AddTitleButtons() {
+    CAmbelButton* minimize =
+        AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL, IDB_BTN_MIN_HOVER,
+                  IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
+    minimize->setAccessibleName(QStringLiteral("Minimize"));
+    minimize->setToolTip(minimize->accessibleName());
+    CAmbelButton* close = AddButton(IDC_CLOSE, QRect(823, 0, 37, 29), IDB_BTN_CLOSE_NORMAL,
+                                    IDB_BTN_CLOSE_HOVER, IDB_BTN_CLOSE_PRESSED,
+                                    IDB_BTN_CLOSE_DISABLED);
+    close->setAccessibleName(UiText("Close", "Close"));
+    close->setToolTip(close->accessibleName());
+}
+
+CAmbelStatic* CWizardPage::AddVersionLabel() {
+    auto* version = new CAmbelStatic(this, QStringLiteral("V 2.01.00"));
+    version->setGeometry(QRect(QPoint(770, 600), QPoint(859, 659)));
+    version->SetFontSize(14);
+    version->SetTextColour(ControlStyle::kVersionGrey);
+    version->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return version;
+}
+
+CAmbelButton* CWizardPage::AddNextButton() {
+    CAmbelButton* next = AddButton(IDC_NEXT, QRect(448, kNavTop, 40, kNavHeight),
+                                   IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED,
+                                   IDB_BTN_NEXT_DISABLED);
+    next->SetText(UiText("Next", "Next") + QStringLiteral("   >"));
+    next->setAccessibleName(UiText("Next", "Next").trimmed().isEmpty() ? QStringLiteral(">")
+                                                                       : UiText("Next", "Next"));
+    next->SetFarEast(ControlStyle::FarEastNow());
+    next->resize(CaptionWidth(next) + 40, kNavHeight);
+    return next;
+}
+
+CAmbelButton* CWizardPage::AddBackButton() {
+    CAmbelButton* back = AddButton(IDC_BACK, QRect(0, kNavTop, 40, kNavHeight),
+                                   IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED,
+                                   IDB_BTN_NEXT_DISABLED);
+    back->SetText(QStringLiteral("<   ") + UiText("Back", "Back"));
+    back->setAccessibleName(UiText("Back", "Back").trimmed().isEmpty() ? QStringLiteral("<")
+                                                                       : UiText("Back", "Back"));
+    back->SetFarEast(ControlStyle::FarEastNow());
+    const int textWidth = CaptionWidth(back);
+    back->setGeometry(370 - textWidth, kNavTop, textWidth + 40, kNavHeight);
+    return back;
+}
+
+void CWizardPage::PostToHost(int message, qintptr wParam, qintptr lParam) {
+    PostWizMessage(host_, message, wParam, lParam);
+}
+
+int CWizardPage::ShowPopup(int kind, const PopupParams& params) {
+    return CTransparentPage::Show(this, kind, params);
+}
+
+int CWizardPage::ShowPopupThenHome(int kind, const PopupParams& params) {
+    const int result = ShowPopup(kind, params);
+    if (result == IDOK)
+        PostToHost(WM_WIZ_NAVIGATE, NAV_HOME);
+    return result;
+}
+
+bool CWizardPage::event(QEvent* e) {
+    if (e->type() == WizEvent::Type()) {
+        auto* m = static_cast<WizEvent*>(e);
+        OnWizMessage(m->message, m->wParam, m->lParam);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+bool CWizardPage::OnWizMessage(int message, qintptr wParam, qintptr) {
+    if (message == WM_WIZ_POPUP) {
+        ShowPopup(static_cast<int>(wParam));
+        return true;
+    }
+    return false;
+}
+
+void CWizardPage::OnControl(int id) {
+    switch (id) {
+    case IDC_MINIMIZE:
+        PostToHost(WM_WIZ_NAVIGATE, NAV_MINIMIZE);
+        break;
+    case IDC_CLOSE:
+        PostToHost(WM_WIZ_NAVIGATE, NAV_CLOSE);
+        break;
+    case IDC_NEXT:
+        PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT, 0);
+        break;
+    case IDC_BACK:
+        PostToHost(WM_WIZ_NAVIGATE, NAV_BACK, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CWizardPage::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(e);
+    // Let the window manager move the window where it can; that is smoother and works on
+    // Wayland, where a program may not place its own window.
+    if (QWindow* w = window()->windowHandle(); w && w->startSystemMove())
+        return;
+    dragging_ = true;
+    lastMouse_ = e->globalPosition().toPoint();
+}
+
+void CWizardPage::mouseMoveEvent(QMouseEvent* e) {
+    if (!dragging_)
+        return QWidget::mouseMoveEvent(e);
+    const QPoint now = e->globalPosition().toPoint();
+    const QPoint hostTopLeft = host_->mapToGlobal(QPoint(0, 0));
+    const QPoint target = hostTopLeft + (now - lastMouse_);
+    lastMouse_ = now;
+    PostToHost(WM_WIZ_MOVE, target.x(), target.y());
+}
+
+void CWizardPage::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        dragging_ = false;
+    QWidget::mouseReleaseEvent(e);
+}
+
+void CWizardPage::contextMenuEvent(QContextMenuEvent* e) {
+    // The About box has no system menu to live in here, so the page background offers it.
+    QMenu menu(this);
+    QAction* about = menu.addAction(CAboutDlg::MenuText());
+    if (menu.exec(e->globalPos()) == about)
+        CAboutDlg::Show(this);
+}

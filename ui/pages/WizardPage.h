@@ -1,0 +1,73 @@
+// Base of every wizard page: an 860 x 640 child of the page host that handles the shared
+// controls (minimise, close, next, back), dragging by the background, pop-ups and the About
+// menu. Concrete pages override OnWizMessage and OnControl for their own behaviour.
+#pragma once
+
+#include "ui/app/InterDialog.h"
+#include "ui/app/PopupBroker.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class CAmbelButton;
+class CAmbelStatic;
+
+class CWizardPage : public QWidget {
+    Q_OBJECT
+public:
+    CWizardPage(CInterDialog* host, int number);
+
+    int Number() const { return number_; }
+    CInterDialog* Host() const { return host_; }
+
+    // Runs a pop-up of `kind` over this page and returns how its overlay ended.
+    int ShowPopup(int kind, const PopupParams& params = {});
+    // The same; when the overlay ends with OK the wizard restarts at the home page.
+    int ShowPopupThenHome(int kind, const PopupParams& params = {});
+
+protected:
+    bool event(QEvent* e) override;
+    // A window message for this page. The default shows WM_WIZ_POPUP's kind as a pop-up.
+    virtual bool OnWizMessage(int message, qintptr wParam, qintptr lParam);
+    // One of the shared control ids was activated; the default does what plain pages do.
+    virtual void OnControl(int id);
+
+    void PostToHost(int message, qintptr wParam = 0, qintptr lParam = 0);
+
+    // Building blocks most pages share. Create the page's own controls first and the title
+    // buttons last, so Tab visits content, then back/next, then minimise and close.
+    //
+    // The full-page picture drawn under everything (0: plain white).
+    void SetBackground(int imageId);
+    // Minimise (id 1000) at (786, 0) and close (id 2) at (823, 0), 37 x 29 each.
+    void AddTitleButtons();
+    // "V 2.01.00" at (770, 600), grey.
+    CAmbelStatic* AddVersionLabel();
+    // "Next   >" with its left edge at 448 and "<   Back" with its right edge at 410, both at
+    // top 536, 43 high and as wide as their text plus 40; ids 1002 and 1003.
+    CAmbelButton* AddNextButton();
+    CAmbelButton* AddBackButton();
+    // The control that gets the focus when the page is shown (its main button). The page
+    // itself then leaves the Tab order, so Tab walks the controls top to bottom.
+    void SetInitialFocus(QWidget* w);
+    // A picture button at `r` that reports `id` to OnControl when clicked.
+    CAmbelButton* AddButton(int id, const QRect& r, int normal, int hover, int pressed,
+                            int disabled = 0);
+
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    CInterDialog* host_;
+    int number_;
+    int background_ = 0;
+    QPointer<QWidget> initialFocus_;
+    bool dragging_ = false;
+    QPoint lastMouse_;
+};
