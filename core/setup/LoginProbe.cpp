@@ -3,13 +3,13 @@
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
 
-#include <thread>
+#include "core/platform/SleepUnlessStopped.h"
 
 LoginProbeOutcome RunLoginProbe(const std::string& address, const std::string& mac,
                                 const CDeviceSearch& search, CommandChannel& channel,
-                                const std::atomic<bool>& run, LoginProbeTiming timing) {
+                                std::stop_token stop, LoginProbeTiming timing) {
     LoginProbeOutcome out;
-    if (!run.load(std::memory_order_acquire))
+    if (stop.stop_requested())
         return out;
 
     bool sent = false;
@@ -25,12 +25,11 @@ LoginProbeOutcome RunLoginProbe(const std::string& address, const std::string& m
         return out;
     }
 
-    for (int i = 0; i < timing.maxPolls && run.load(std::memory_order_acquire) &&
-                    channel.State() == CHANNEL_WAITING;
-         ++i)
-        std::this_thread::sleep_for(timing.pollInterval);
+    for (int i = 0; i < timing.maxPolls && channel.State() == CHANNEL_WAITING; ++i)
+        if (!SleepUnlessStopped(stop, timing.pollInterval))
+            break;
 
-    if (!run.load(std::memory_order_acquire))
+    if (stop.stop_requested())
         return out; // asked to stop: nothing learned
     const int result = channel.VerifySummary();
     if (result == 1 || result == -1) {

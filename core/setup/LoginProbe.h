@@ -2,8 +2,8 @@
 // password? Runs on the host's probe thread; the caller publishes the outcome.
 #pragma once
 
-#include <atomic>
 #include <chrono>
+#include <stop_token>
 #include <string>
 
 class CDeviceSearch;
@@ -22,9 +22,9 @@ struct LoginProbeTiming {
 };
 
 // Opens the channel on the adapter through which the search saw `address` and sends VerifyAccount
-// ("admin", ""); then polls the channel while `run` stays set. A probe that cannot be sent, or is
-// not answered in time, counts as "blank accepted" with an error to show; a cleared `run` or any
+// ("admin", ""); then polls the channel until a stop is requested on `stop`. A probe that cannot be sent, or is
+// not answered in time, counts as "blank accepted" with an error to show; a stop or any
 // refusal counts as "blank rejected".
 LoginProbeOutcome RunLoginProbe(const std::string& address, const std::string& mac,
                                 const CDeviceSearch& search, CommandChannel& channel,
-                                const std::atomic<bool>& run, LoginProbeTiming timing = {});
+                                std::stop_token stop, LoginProbeTiming timing = {});

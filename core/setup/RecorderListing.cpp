@@ -1,9 +1,9 @@
 #include "core/setup/RecorderListing.h"
 
 #include "core/discovery/DeviceSearch.h"
+#include "core/platform/SleepUnlessStopped.h"
 
 #include <cctype>
-#include <thread>
 
 std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search) {
     std::vector<RecorderRow> rows;
@@ -27,16 +27,14 @@ std::string MacForLabel(const std::string& macText) {
     return out;
 }
 
-SearchOutcome RunRecorderSearch(CDeviceSearch& search, const std::atomic<bool>& run,
+SearchOutcome RunRecorderSearch(CDeviceSearch& search, std::stop_token stop,
                                 SearchTiming timing) {
-    if (!run.load(std::memory_order_acquire))
+    if (stop.stop_requested())
         return SearchOutcome::Incomplete;
     if (search.StartSearch() != SEARCH_RUNNING)
         return SearchOutcome::NotSent;
-    for (int i = 0; i < timing.maxPolls; ++i) {
-        std::this_thread::sleep_for(timing.pollInterval);
-        if (!run.load(std::memory_order_acquire) || search.State() != SEARCH_RUNNING)
+    for (int i = 0; i < timing.maxPolls; ++i)
+        if (!SleepUnlessStopped(stop, timing.pollInterval) || search.State() != SEARCH_RUNNING)
             break;
-    }
     return search.State() == SEARCH_DONE ? SearchOutcome::Done : SearchOutcome::Incomplete;
 }

@@ -2,8 +2,8 @@
 // pop-ups show.
 #pragma once
 
-#include <atomic>
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -34,6 +34,7 @@ struct SearchTiming {
     int maxPolls = 70;
 };
 
-// Starts the search and polls it while `run` is set. Runs on the page's worker thread.
-SearchOutcome RunRecorderSearch(CDeviceSearch& search, const std::atomic<bool>& run,
+// Starts the search and polls it until it ends or a stop is requested. Runs on the page's
+// worker thread.
+SearchOutcome RunRecorderSearch(CDeviceSearch& search, std::stop_token stop,
                                 SearchTiming timing = {});

@@ -3,27 +3,17 @@
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
 
-#include <thread>
-
-namespace {
-// Sleeps up to `total`, in poll-sized steps, while `run` stays set.
-void Settle(std::chrono::milliseconds total, std::chrono::milliseconds step,
-            const std::atomic<bool>& run) {
-    for (auto slept = std::chrono::milliseconds(0);
-         slept < total && run.load(std::memory_order_acquire); slept += step)
-        std::this_thread::sleep_for(std::min(step, total - slept));
-}
-} // namespace
+#include "core/platform/SleepUnlessStopped.h"
 
 PasswordJobResult RunPasswordJob(PasswordMode mode, const std::string& address,
                                  const std::string& mac, const std::string& user,
                                  const std::string& password, const CDeviceSearch& search,
-                                 CommandChannel& channel, const std::atomic<bool>& run,
+                                 CommandChannel& channel, std::stop_token stop,
                                  PasswordJobTiming timing) {
     const bool enter = mode == PasswordMode::Enter;
     PasswordJobResult unreachable{enter ? 1 : 2, PasswordJobError::Unreachable};
 
-    Settle(timing.settle, timing.pollInterval, run);
+    SleepUnlessStopped(stop, timing.settle);
     const int adapter = search.FindByAddress(address);
     if (adapter < 0 || !channel.OpenChannel(search.AdapterAddress(adapter)))
         return unreachable;
@@ -33,11 +23,10 @@ PasswordJobResult RunPasswordJob(PasswordMode mode, const std::string& address,
     if (!sent)
         return unreachable;
 
-    for (int i = 0; i < timing.maxPolls && run.load(std::memory_order_acquire); ++i) {
+    for (int i = 0; i < timing.maxPolls && !stop.stop_requested(); ++i) {
         const int summary = enter ? channel.VerifySummary() : channel.SetSummary();
-        if (summary != 0)
+        if (summary != 0 || !SleepUnlessStopped(stop, timing.pollInterval))
             break;
-        std::this_thread::sleep_for(timing.pollInterval);
     }
 
     if (enter) {

@@ -2,8 +2,8 @@
 // existing password (enter mode) or set a new one on a blank recorder (create mode).
 #pragma once
 
-#include <atomic>
 #include <chrono>
+#include <stop_token>
 #include <string>
 
 class CDeviceSearch;
@@ -31,9 +31,10 @@ struct PasswordJobTiming {
 };
 
 // `password` is the entered password (enter mode) or the new one (create mode). On a successful
-// set the channel keeps the new password for the commands that follow.
+// set the channel keeps the new password for the commands that follow. A stop requested on
+// `stop` ends the waits early; the outcome is then judged from what the channel has so far.
 PasswordJobResult RunPasswordJob(PasswordMode mode, const std::string& address,
                                  const std::string& mac, const std::string& user,
                                  const std::string& password, const CDeviceSearch& search,
-                                 CommandChannel& channel, const std::atomic<bool>& run,
+                                 CommandChannel& channel, std::stop_token stop,
                                  PasswordJobTiming timing = {});

@@ -35,7 +35,7 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_NE(std::getenv("SKARVEL_SIM_STATE"), nullptr) << "run through scripts/netns";
         search_ = new CDeviceSearch();
-        std::atomic<bool> run{true};
+        const std::stop_token run; // never stopped
         ASSERT_EQ(RunRecorderSearch(*search_, run), SearchOutcome::Done);
     }
     static void TearDownTestSuite() {
@@ -74,7 +74,7 @@ TEST_F(DiscoveryNetns, BothAdaptersSeeEveryRecorderAndOnlyTheRightModelIsListed)
 
 TEST_F(DiscoveryNetns, LoginProbeTellsBlankFromSecured) {
     CommandChannel channel;
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     auto out = RunLoginProbe("10.77.0.10", "00:1b:fe:88:00:10", *search_, channel, run);
     EXPECT_EQ(out.blankAccepted, 1);
     EXPECT_FALSE(out.reportError);
@@ -87,7 +87,7 @@ TEST_F(DiscoveryNetns, LoginProbeTellsBlankFromSecured) {
 
 TEST_F(DiscoveryNetns, PasswordIsSetOnTheBlankRecorderAndCheckedOnTheSecuredOne) {
     CommandChannel channel;
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     auto r = RunPasswordJob(PasswordMode::Create, "10.77.0.10", "00:1b:fe:88:00:10", "admin",
                             "Garden42", *search_, channel, run);
     EXPECT_EQ(r.outcome, 0);

@@ -15,6 +15,8 @@
 #include "ui/controls/PageIndicator.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/WaitingPage.h"
+#include "ui/controls/RunBehindWaitingPanel.h"
+#include "core/platform/SleepUnlessStopped.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -309,6 +311,22 @@ TEST_F(ControlsTest, WaitingPanelEndsWhenTheFlagClearsOrTheLimitIsReached) {
     CWaitingPage limited(&page_, &busy, 5);
     EXPECT_EQ(limited.Exec(), IDOK);
     EXPECT_EQ(limited.Ticks(), 5);
+}
+
+TEST_F(ControlsTest, JobBehindThePanelHandsBackItsResultOrIsStoppedAtTheLimit) {
+    // A job that ends by itself: its value comes back, the panel is gone.
+    const std::string done = RunBehindWaitingPanel(&page_, QStringLiteral("Waiting"), 6000,
+                                                   [](std::stop_token) { return std::string("ok"); });
+    EXPECT_EQ(done, "ok");
+    EXPECT_TRUE(page_.findChildren<CWaitingPage*>().isEmpty());
+
+    // A job that would wait an hour: the limit closes the panel, which asks it to stop; it is
+    // joined before its answer is read. A limit that did not stop it would hang here.
+    const bool sleptOut = RunBehindWaitingPanel(
+        &page_, QStringLiteral("Waiting"), 3, [](std::stop_token stop) {
+            return SleepUnlessStopped(stop, std::chrono::milliseconds(std::chrono::hours(1)));
+        });
+    EXPECT_FALSE(sleptOut);
 }
 
 TEST_F(ControlsTest, WaitingPanelCaptionModesAndProgress) {

@@ -143,7 +143,7 @@ TEST(RecorderListing, ListsOnlyTheRightModelWithAnAddress) {
                             {"KVR-880X", {10, 1, 2, 3}}},
                            "");
     CDeviceSearch search(Loopback(recorders.Port()));
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     ASSERT_EQ(RunRecorderSearch(search, run, {10ms, 70}), SearchOutcome::Done);
     const auto rows = ListRecorders(search);
     ASSERT_EQ(rows.size(), 2u);
@@ -153,14 +153,15 @@ TEST(RecorderListing, ListsOnlyTheRightModelWithAnAddress) {
     EXPECT_EQ(rows[1].address, "10.1.2.3");
     EXPECT_EQ(rows[0].mac, "00:1b:aa:0c:0d:ef");
 
-    std::atomic<bool> stopped{false};
-    EXPECT_EQ(RunRecorderSearch(search, stopped), SearchOutcome::Incomplete);
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(RunRecorderSearch(search, stopped.get_token()), SearchOutcome::Incomplete);
 }
 
 TEST(RecorderPasswordJob, CreateThenEnter) {
     FakeRecorder recorder({{"KVR-880X", kIp}}, "");
     CDeviceSearch search(Loopback(recorder.Port()));
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     ASSERT_EQ(RunRecorderSearch(search, run, {10ms, 70}), SearchOutcome::Done);
     CommandChannel channel(ChannelLoopback());
     const std::string mac = "00:1b:aa:0c:0d:ef";

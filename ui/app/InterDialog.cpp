@@ -154,39 +154,28 @@ void CInterDialog::RestartLoginProbe() {
     probeBlankAccepted.store(0, std::memory_order_relaxed);
     probeBlankRejected.store(1, std::memory_order_relaxed);
     probeRunning.store(1, std::memory_order_release);
-    probeRun_.store(true, std::memory_order_release);
-    probeThread_ = std::thread(
-        [this, address = data_.nvrAddress, mac = data_.nvrMac] { RunLoginProbe(address, mac); });
+    probe_.Start([this, address = data_.nvrAddress, mac = data_.nvrMac](std::stop_token stop) {
+        RunLoginProbe(address, mac, stop);
+    });
 }
 
-void CInterDialog::StopLoginProbe() {
-    probeRun_.store(false, std::memory_order_release);
-    if (probeThread_.joinable())
-        probeThread_.join();
-}
+void CInterDialog::StopLoginProbe() { probe_.Stop(); }
 
 void CInterDialog::StartStorageWatch() {
-    StopStorageWatch();
-    storageRun_.store(true, std::memory_order_release);
-    storageThread_ = std::thread([this] { RunStorageWatch(); });
+    storage_.Start([this](std::stop_token stop) { RunStorageWatch(stop); });
 }
 
-void CInterDialog::StopStorageWatch() {
-    storageRun_.store(false, std::memory_order_release);
-    if (storageThread_.joinable())
-        storageThread_.join();
-}
+void CInterDialog::StopStorageWatch() { storage_.Stop(); }
 
-void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac) {
-    const LoginProbeOutcome out =
-        ::RunLoginProbe(address, mac, search_, device_.Channel(), probeRun_);
+void CInterDialog::RunLoginProbe(const std::string& address, const std::string& mac,
+                                 std::stop_token stop) {
+    const LoginProbeOutcome out = ::RunLoginProbe(address, mac, search_, device_.Channel(), stop);
     probeBlankAccepted.store(out.blankAccepted, std::memory_order_relaxed);
     probeBlankRejected.store(out.blankRejected, std::memory_order_relaxed);
     if (out.reportError)
         PostWizMessage(this, WM_WIZ_PROBE_ERROR);
-    probeRun_.store(false, std::memory_order_release);
     probeRunning.store(0, std::memory_order_release);
 }
 
 // The watcher's bay polling arrives with the disk pages.
-void CInterDialog::RunStorageWatch() {}
+void CInterDialog::RunStorageWatch(std::stop_token) {}

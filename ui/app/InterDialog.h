@@ -5,6 +5,7 @@
 #include "core/wizard/WizardData.h"
 #include "core/discovery/DeviceSearch.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Worker.h"
 
 #include <QWidget>
 
@@ -12,7 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <thread>
+#include <stop_token>
 
 class CWizardPage;
 class QTimer;
@@ -48,8 +49,9 @@ public:
     std::atomic<int> probeBlankAccepted{0};
     std::atomic<int> probeBlankRejected{0};
 
-    bool ProbeThreadRunning() const { return probeThread_.joinable(); }
-    bool StorageThreadRunning() const { return storageThread_.joinable(); }
+    // True from a start until the next stop has joined the thread.
+    bool ProbeThreadRunning() const { return probe_.Started(); }
+    bool StorageThreadRunning() const { return storage_.Started(); }
 
 signals:
     // The wizard is over (close or finish); the main window ends with it.
@@ -60,9 +62,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Worker bodies; they run while their run flag is set and return promptly once it clears.
-    void RunLoginProbe(const std::string& address, const std::string& mac);
-    void RunStorageWatch();
+    // Worker jobs; they return promptly once a stop is requested.
+    void RunLoginProbe(const std::string& address, const std::string& mac, std::stop_token stop);
+    void RunStorageWatch(std::stop_token stop);
 
     void Navigate(int code, qintptr lParam);
     void RestartLoginProbe();
@@ -78,10 +80,8 @@ private:
     CDeviceSearch search_;
     CNvrDevice device_;
     HostCloudValues cloud_;
-    std::atomic<bool> probeRun_{false};
-    std::atomic<bool> storageRun_{false};
-    std::thread probeThread_;
-    std::thread storageThread_;
+    Worker probe_;
+    Worker storage_;
     bool ended_ = false;
 
     // Page changes wait while a modal run is open on top of the current page.

@@ -1,6 +1,7 @@
 #include "ui/pages/NvrPwdDlg.h"
 
 #include "core/wizard/Messages.h"
+#include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/PasswordRule.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -12,10 +13,12 @@
 #include "ui/controls/ImageBox.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/TitleStatic.h"
-#include "ui/controls/WaitingPage.h"
+#include "ui/controls/RunBehindWaitingPanel.h"
 
 #include <QLineEdit>
 #include <QTimerEvent>
+
+#include <utility>
 
 namespace {
 constexpr QRgb kRed = 0xFFFF0000;
@@ -133,15 +136,6 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     }
 }
 
-CNvrPwdDlg::~CNvrPwdDlg() {
-    modeWaiterRun_.store(false, std::memory_order_release);
-    workerRun_.store(false, std::memory_order_release);
-    if (modeWaiter_.joinable())
-        modeWaiter_.join();
-    if (worker_.joinable())
-        worker_.join();
-}
-
 QString CNvrPwdDlg::ErrorText() const { return errorText_; }
 
 void CNvrPwdDlg::timerEvent(QTimerEvent* e) {
@@ -152,32 +146,19 @@ void CNvrPwdDlg::timerEvent(QTimerEvent* e) {
     DecideMode();
 }
 
-void CNvrPwdDlg::WaitWhileBusy(int tickLimit) {
-    CWaitingPage waiting(this, &busy_, tickLimit);
-    waiting.SetCaption(UiText("Waiting", "Waiting"));
-    waiting.Exec();
-}
-
 void CNvrPwdDlg::DecideMode() {
-    busy_.store(true, std::memory_order_release);
-    if (!modeWaiter_.joinable()) {
-        modeWaiterRun_.store(true, std::memory_order_release);
-        CInterDialog* host = Host();
-        modeWaiter_ = std::thread([this, host] {
-            for (int i = 0; i < 100 && modeWaiterRun_.load(std::memory_order_acquire) &&
-                            host->probeRunning.load(std::memory_order_acquire);
-                 ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            blankAccepted_ = host->probeBlankAccepted.load(std::memory_order_acquire);
-            enterExisting_ = host->probeBlankRejected.load(std::memory_order_acquire);
-            modeWaiterRun_.store(false, std::memory_order_release);
-            busy_.store(false, std::memory_order_release);
+    // The host's probe outlives the page; the job reads only its atomics.
+    const CInterDialog* host = Host();
+    const auto [accepted, rejected] = RunBehindWaitingPanel(
+        this, UiText("Waiting", "Waiting"), 60, [host](std::stop_token stop) {
+            for (int i = 0; i < 100 && host->probeRunning.load(std::memory_order_acquire); ++i)
+                if (!SleepUnlessStopped(stop, std::chrono::milliseconds(50)))
+                    break;
+            return std::pair(host->probeBlankAccepted.load(std::memory_order_acquire),
+                             host->probeBlankRejected.load(std::memory_order_acquire));
         });
-    }
-    WaitWhileBusy(60);
-    // The panel closes when busy clears; the waiter ends right after, so this join is short.
-    if (modeWaiter_.joinable())
-        modeWaiter_.join();
+    blankAccepted_ = accepted;
+    enterExisting_ = rejected;
     FinishModeDecision();
 }
 
@@ -263,7 +244,7 @@ void CNvrPwdDlg::CheckOnLeave() {
 }
 
 void CNvrPwdDlg::OnNext() {
-    if (busy_.load(std::memory_order_acquire) || !decided_)
+    if (exchanging_ || !decided_)
         return; // one exchange at a time
     const std::string entered = password_->text().toStdString();
     const std::string confirmation = confirm_->text().toStdString();
@@ -283,12 +264,18 @@ void CNvrPwdDlg::OnNext() {
         }
     }
     errorText_.clear();
-    RunWorker(mode, entered);
-    WaitWhileBusy(90);
-    if (worker_.joinable())
-        worker_.join();
+    exchanging_ = true;
+    // The job gets copies and the host's search and channel, which outlive the page.
+    CInterDialog* host = Host();
+    const PasswordJobResult result = RunBehindWaitingPanel(
+        this, UiText("Waiting", "Waiting"), 90,
+        [host, mode, entered, address = address_, mac = mac_, user = user_](std::stop_token stop) {
+            return RunPasswordJob(mode, address, mac, user, entered, host->Search(),
+                                  host->Channel(), stop);
+        });
+    exchanging_ = false;
 
-    switch (result_.error) {
+    switch (result.error) {
     case PasswordJobError::None:
         Host()->Data().adminPassword = entered;
         ClearError();
@@ -304,20 +291,6 @@ void CNvrPwdDlg::OnNext() {
         LayOut(); // the recorder could not be addressed: stay, without a message
         return;
     }
-}
-
-void CNvrPwdDlg::RunWorker(PasswordMode mode, const std::string& password) {
-    if (worker_.joinable())
-        worker_.join();
-    busy_.store(true, std::memory_order_release);
-    workerRun_.store(true, std::memory_order_release);
-    CInterDialog* host = Host();
-    worker_ = std::thread([this, host, mode, password] {
-        result_ = RunPasswordJob(mode, address_, mac_, user_, password, host->Search(),
-                                 host->Channel(), workerRun_);
-        workerRun_.store(false, std::memory_order_release);
-        busy_.store(false, std::memory_order_release);
-    });
 }
 
 bool CNvrPwdDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {

@@ -1,14 +1,11 @@
 // Page 8: secures the chosen recorder's administrator account. A recorder that still accepts the
 // blank password gets a new one (typed twice); otherwise the person enters the existing one. The
-// host's login probe decides which; both exchanges run on a worker thread while the waiting
-// panel is up, and the page reads their outcome only after the panel has closed.
+// host's login probe decides which. Waiting for the probe and the exchange itself each run behind
+// the waiting panel (RunBehindWaitingPanel), which hands their outcome back once joined.
 #pragma once
 
 #include "core/setup/RecorderPasswordJob.h"
 #include "ui/pages/WizardPage.h"
-
-#include <atomic>
-#include <thread>
 
 class CAmbelStatic;
 class CAmbelStatic2;
@@ -21,7 +18,7 @@ class CNvrPwdDlg : public CWizardPage {
     Q_OBJECT
 public:
     explicit CNvrPwdDlg(CInterDialog* host);
-    ~CNvrPwdDlg() override;
+    ~CNvrPwdDlg() override = default;
 
     bool EnterExisting() const { return enterExisting_ != 0; }
     bool ModeDecided() const { return decided_; }
@@ -43,14 +40,12 @@ private:
     void FinishModeDecision();
     void LayOut();
     void OnNext();
-    void RunWorker(PasswordMode mode, const std::string& password);
     void ShowError(int kind, const QString& text);
     void ClearError();
     void CheckPasswordLive();
     void CheckOnLeave();
-    void WaitWhileBusy(int tickLimit);
 
-    // Copied from the host when the page is built; the workers use only these copies.
+    // Copied from the host when the page is built; the jobs use only these copies.
     std::string address_, mac_, user_;
 
     CAmbelStatic2* prompt_;
@@ -65,18 +60,11 @@ private:
     CImageBox* errorIcon_;
     CAmbelButton* next_;
 
-    // Written by the mode waiter, read here once it has been joined.
-    std::atomic<int> enterExisting_{0};
-    std::atomic<int> blankAccepted_{0};
+    int enterExisting_ = 0;
+    int blankAccepted_ = 0;
     bool decided_ = false;
+    bool exchanging_ = false; // a password exchange is behind the panel: Next waits
     int modeTimer_ = 0;
     int errorKind_ = -1;
     QString errorText_;
-
-    std::atomic<bool> busy_{false};
-    std::atomic<bool> modeWaiterRun_{false};
-    std::thread modeWaiter_;
-    std::atomic<bool> workerRun_{false};
-    std::thread worker_;
-    PasswordJobResult result_; // written by the worker before busy_ clears
 };

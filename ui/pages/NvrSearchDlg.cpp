@@ -2,6 +2,7 @@
 
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/RecorderListing.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
@@ -119,7 +120,7 @@ CNvrSearchDlg::CNvrSearchDlg(CInterDialog* host) : CWizardPage(host, 7) {
     firstSearchTimer_ = startTimer(500);
 }
 
-CNvrSearchDlg::~CNvrSearchDlg() { StopWorker(); }
+CNvrSearchDlg::~CNvrSearchDlg() { worker_.Stop(); }
 
 void CNvrSearchDlg::timerEvent(QTimerEvent* e) {
     if (e->timerId() != firstSearchTimer_)
@@ -156,20 +157,16 @@ void CNvrSearchDlg::StartSearch() {
     notice_->hide();
     searching_ = true;
     SetBusy(true);
-    if (worker_.joinable()) // a finished worker that was not collected yet
-        worker_.join();
-    workerRun_.store(true, std::memory_order_release);
-    worker_ = std::thread([this] { SearchWorker(); });
-}
-
-void CNvrSearchDlg::SearchWorker() {
-    const SearchOutcome outcome = RunRecorderSearch(Host()->Search(), workerRun_);
-    if (workerRun_.load(std::memory_order_acquire))
-        PostWizMessage(this, kMsgSearchResult, static_cast<qintptr>(outcome));
-    // The page stays in its searching look for a moment after the rows appear.
-    for (int i = 0; i < 10 && workerRun_.load(std::memory_order_acquire); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    PostWizMessage(this, kMsgSearchEnded);
+    // The host's search outlives the page; the job only polls it and posts to the page.
+    worker_.Start(
+        [this, search = &Host()->Search()](std::stop_token stop) {
+            const SearchOutcome outcome = RunRecorderSearch(*search, stop);
+            if (!stop.stop_requested())
+                PostWizMessage(this, kMsgSearchResult, static_cast<qintptr>(outcome));
+            // The page stays in its searching look for a moment after the rows appear.
+            SleepUnlessStopped(stop, std::chrono::milliseconds(500));
+        },
+        [this] { PostWizMessage(this, kMsgSearchEnded); });
 }
 
 void CNvrSearchDlg::ShowResults(int outcome) {
@@ -187,19 +184,13 @@ void CNvrSearchDlg::ShowResults(int outcome) {
 }
 
 void CNvrSearchDlg::SearchEnded() {
-    if (worker_.joinable())
-        worker_.join();
-    workerRun_.store(false, std::memory_order_release);
+    if (worker_.Running())
+        return; // from a search that a newer one replaced
+    worker_.Join(); // it posted this as its last act
     SetBusy(false);
     next_->setEnabled(list_->CheckedRow() >= 0);
     list_->update();
     searching_ = false;
-}
-
-void CNvrSearchDlg::StopWorker() {
-    workerRun_.store(false, std::memory_order_release);
-    if (worker_.joinable())
-        worker_.join();
 }
 
 PopupParams CNvrSearchDlg::MacParams() const {
@@ -238,7 +229,7 @@ void CNvrSearchDlg::GoNext() {
     data.nvrAddress = list_->Row(row).address;
     data.nvrMac = list_->Row(row).mac;
     data.userName = "admin";
-    StopWorker();
+    worker_.Stop();
     PostToHost(WM_WIZ_PROBE_LOGIN);
     PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
 }
@@ -253,7 +244,7 @@ void CNvrSearchDlg::OnControl(int id) {
         GoNext();
         return;
     case IDC_BACK:
-        StopWorker();
+        worker_.Stop();
         PostToHost(WM_WIZ_NAVIGATE, NAV_BACK);
         return;
     case IDC_CLOSE:

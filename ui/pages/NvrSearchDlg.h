@@ -1,15 +1,14 @@
 // Page 7: searches the networks for KVR-880X recorders, lists them with IP and MAC address, and
 // hands the chosen one to the host, which then probes its password state.
 //
-// The search runs on the page's worker thread, which only polls the host's search and posts its
-// outcome; every control is changed here, on the user-interface thread.
+// The search runs on the page's worker, which only polls the host's search and posts its outcome;
+// every control is changed here, on the user-interface thread.
 #pragma once
 
+#include "core/platform/Worker.h"
 #include "ui/pages/WizardPage.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 class CAmbelButton;
 class CAmbelStatic;
@@ -39,11 +38,9 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    void SearchWorker();
     void ShowResults(int outcome);
     void SearchEnded();
     void SetBusy(bool busy);
-    void StopWorker();
     void GoNext();
     PopupParams MacParams() const;
 
@@ -58,6 +55,5 @@ private:
     int firstSearchTimer_ = 0;
     bool autoStartDone_ = false;
     bool searching_ = false;
-    std::atomic<bool> workerRun_{false};
-    std::thread worker_;
+    Worker worker_; // last, so it is stopped before the widgets it posts to go
 };
