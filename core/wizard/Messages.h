@@ -26,6 +26,7 @@ constexpr int WM_WIZ_PROBE_LOGIN = WM_USER + 122;
 constexpr int WM_WIZ_STORAGE_WATCH = WM_USER + 123;
 constexpr int WM_WIZ_STORAGE_INFO = WM_USER + 124;
 constexpr int WM_WIZ_PROBE_ERROR = WM_USER + 125;
+constexpr int WM_WIZ_ABOUT = WM_USER + 126; // the version link asks its page for the About box
 
 // wParam of WM_WIZ_NAVIGATE.
 constexpr int NAV_BACK = 1;

@@ -4,7 +4,9 @@
 #include "ui/app/InterDialog.h"
 #include "core/wizard/Messages.h"
 #include "ui/app/SkarvelDlg.h"
+#include "ui/app/PopupBroker.h"
 #include "ui/app/WizMessage.h"
+#include "core/wizard/PopupKinds.h"
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/NvrListCtrl.h"
 #include "ui/pages/NvrPwdDlg.h"
@@ -132,7 +134,7 @@ TEST_F(RecorderPagesNetns, SecuredRecorderAsksForItsPasswordAndRefusesAWrongOne)
 
     page->PasswordField()->setText(QStringLiteral("wrong12"));
     QTest::keyClick(page->PasswordField(), Qt::Key_Return);
-    EXPECT_EQ(page->ErrorText(), QStringLiteral("Error you enter incorrect password."));
+    EXPECT_EQ(page->ErrorText(), QStringLiteral("Error: you enter incorrect password."));
     Shot(page, "password-enter-error.png");
     EXPECT_EQ(host_->ShownPageNumber(), 8);
 
@@ -142,5 +144,67 @@ TEST_F(RecorderPagesNetns, SecuredRecorderAsksForItsPasswordAndRefusesAWrongOne)
     EXPECT_EQ(host_->Data().adminPassword, "Secret12");
     EXPECT_EQ(host_->Data().passwordExisted, 1);
     EXPECT_EQ(RecorderPassword("secured"), "Secret12");
+}
+
+// Keyboard only from the selection page: Down until `address` is chosen, then Enter.
+class UnhelpfulRecorders : public RecorderPagesNetns {
+protected:
+    void TearDown() override { PopupBroker::ClearAnswers(); }
+
+    void ChooseByKeyboard(const std::string& address) {
+        auto* page = qobject_cast<CNvrSearchDlg*>(host_->ShownPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return page->Searching(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return !page->Searching(); }));
+        CNvrListCtrl* list = page->List();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        for (int i = 0; i < list->RowCount() && list->Row(list->CheckedRow()).address != address;
+             ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->Row(list->CheckedRow()).address, address);
+        QTest::keyClick(list, Qt::Key_Return); // the list leaves Enter to the page: Next
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(UnhelpfulRecorders, ARefusedPasswordStaysShownWhenEnterPressedNext) {
+    ChooseByKeyboard("10.77.0.20");
+    auto* page = PasswordPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->EnterExisting());
+    ASSERT_EQ(QApplication::focusWidget(), page->PasswordField());
+    QTest::keyClicks(page->PasswordField(), QStringLiteral("Garden42"));
+    QTest::keyClick(page->PasswordField(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page->ConfirmField());
+    QTest::keyClicks(page->ConfirmField(), QStringLiteral("Garden42"));
+    QTest::keyClick(page->ConfirmField(), Qt::Key_Return); // returns once the exchange is over
+    QApplication::processEvents();
+    EXPECT_EQ(page->ErrorText(), QStringLiteral("Failed to set account password"));
+    Shot(page, "password-create-refused.png");
+    // Leaving the field does not wipe what the recorder said either.
+    QTest::keyClick(page->ConfirmField(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(page->ErrorText(), QStringLiteral("Failed to set account password"));
+    EXPECT_EQ(host_->ShownPageNumber(), 8);
+    EXPECT_TRUE(host_->Data().adminPassword.empty());
+}
+
+TEST_F(UnhelpfulRecorders, TheProbeErrorWaitsUntilThePanelHasClosed) {
+    PopupBroker::ClearRequests();
+    PopupBroker::SetAnswer(POPUP_ERROR, {IDCANCEL, {}});
+    ChooseByKeyboard("10.77.0.21");
+    auto* page = PasswordPage(); // the page waits behind its panel until the probe gives up
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& r : PopupBroker::Requests())
+            if (r.kind == POPUP_ERROR)
+                return true;
+        return false;
+    }));
+    for (const auto& r : PopupBroker::Requests()) {
+        if (r.kind == POPUP_ERROR)
+            EXPECT_EQ(r.modalDepth, 0) << "the pop-up was stacked over another modal run";
+    }
+    EXPECT_FALSE(page->EnterExisting()); // no answer counts as a blank recorder
 }
 } // namespace

@@ -19,6 +19,7 @@
 #include "ui/pages/Introduction3Dlg.h"
 #include "ui/pages/LEDRedPage.h"
 #include "ui/pages/PageFactory.h"
+#include "ui/pages/WizardPage.h"
 #include "ui/pages/ResetPage.h"
 
 #include <QFile>
@@ -72,16 +73,76 @@ TEST_F(PagesTest, EveryBuiltPageHasItsOwnSlot) {
 }
 
 TEST_F(PagesTest, TabVisitsEveryControlOfTheHomePageInOrder) {
+    // Screen order: title buttons, the content top to bottom, then the version link.
     std::vector<std::string> seen;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QWidget* f = QApplication::focusWidget();
         ASSERT_NE(f, nullptr);
         auto* b = qobject_cast<CAmbelButton*>(f);
         seen.push_back(b ? std::to_string(b->ControlId()) : f->metaObject()->className());
         QTest::keyClick(f, Qt::Key_Tab);
     }
-    const std::vector<std::string> expected = {"1001", "1000", "2", "CAmbelComboBox", "1001"};
+    const std::vector<std::string> expected = {"1001", "CVersionLink", "1000", "2",
+                                               "CAmbelComboBox", "1001"};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PagesTest, TabFollowsTheScreenOnEveryPage) {
+    for (int n = 2; n <= 8; ++n) {
+        GoTo(n);
+        CWizardPage* page = host_->ShownPage();
+        auto id = [](QWidget* w) {
+            auto* b = qobject_cast<CAmbelButton*>(w);
+            return b ? b->ControlId() : 0;
+        };
+        QWidget* start = nullptr;
+        for (auto* b : page->findChildren<CAmbelButton*>())
+            if (b->ControlId() == IDC_MINIMIZE)
+                start = b;
+        ASSERT_NE(start, nullptr) << "page " << n;
+        start->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> chain;
+        for (QWidget* w = start; chain.size() < 40;) {
+            chain.push_back(w);
+            QTest::keyClick(w, Qt::Key_Tab);
+            w = QApplication::focusWidget();
+            if (w == start || !w)
+                break;
+        }
+        ASSERT_GE(chain.size(), 3u) << "page " << n;
+        EXPECT_EQ(id(chain[1]), IDC_CLOSE) << "page " << n;
+        EXPECT_STREQ(chain.back()->metaObject()->className(), "CVersionLink") << "page " << n;
+        // Between the title buttons and the footer: the content in reading order, then Back, Next.
+        std::vector<QWidget*> middle(chain.begin() + 2, chain.end() - 1);
+        std::vector<QWidget*> nav;
+        while (!middle.empty() && (id(middle.back()) == IDC_NEXT || id(middle.back()) == IDC_BACK)) {
+            nav.insert(nav.begin(), middle.back());
+            middle.pop_back();
+        }
+        if (nav.size() == 2) {
+            EXPECT_EQ(id(nav[0]), IDC_BACK) << "page " << n;
+            EXPECT_EQ(id(nav[1]), IDC_NEXT) << "page " << n;
+        }
+        for (size_t i = 1; i < middle.size(); ++i) {
+            const QPoint a = middle[i - 1]->mapTo(page, QPoint(0, 0));
+            const QPoint b = middle[i]->mapTo(page, QPoint(0, 0));
+            EXPECT_TRUE(a.y() < b.y() || (a.y() == b.y() && a.x() <= b.x()))
+                << "page " << n << ": " << middle[i - 1]->metaObject()->className() << " before "
+                << middle[i]->metaObject()->className();
+        }
+    }
+}
+
+TEST_F(PagesTest, EscapeLeavesThePageAloneAndEnterPressesTheDefaultButton) {
+    GoTo(3);
+    QTest::keyClick(host_->ShownPage(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(host_->ShownPageNumber(), 3);
+    EXPECT_TRUE(window_->isVisible());
+    // Enter on a control that does not use it (the page itself here) presses Next.
+    QTest::keyClick(host_->ShownPage(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(host_->ShownPageNumber(), 4);
 }
 
 TEST_F(PagesTest, KeyboardWalksFromHomeToPageSixAndBack) {

@@ -94,10 +94,10 @@ TEST_F(RecorderPagesTest, CreateModeChecksTheRuleAndTheConfirmation) {
         int errorKind;
         const char* errorStart;
     } cases[] = {
-        {"abc12", "abc12", 1, "Error Must be 6-31"},
-        {"123456", "123456", 1, "Error Must be 6-31"},
-        {"abc 123", "abc 123", 1, "Error Must be 6-31"},
-        {"abc123", "ABC123", 2, "Error The passwords doesn"},
+        {"abc12", "abc12", 1, "Error: Must be 6-31"},
+        {"123456", "123456", 1, "Error: Must be 6-31"},
+        {"abc 123", "abc 123", 1, "Error: Must be 6-31"},
+        {"abc123", "ABC123", 2, "Error: The passwords doesn"},
     };
     for (const Case& c : cases) {
         page->PasswordField()->setText(QString::fromLatin1(c.password));
@@ -126,7 +126,7 @@ TEST_F(RecorderPagesTest, TypingShowsTheRuleLiveAndClearsItWhenKept) {
     ASSERT_TRUE(WaitUntil([&] { return page->ModeDecided(); }));
     QTest::keyClicks(page->PasswordField(), QStringLiteral("ab1"));
     EXPECT_EQ(page->ErrorKind(), 1);
-    EXPECT_TRUE(page->ErrorText().startsWith(QStringLiteral("Error ")));
+    EXPECT_TRUE(page->ErrorText().startsWith(QStringLiteral("Error: ")));
     QTest::keyClicks(page->PasswordField(), QStringLiteral("234"));
     EXPECT_EQ(page->ErrorKind(), -1);
     EXPECT_TRUE(page->ErrorText().isEmpty());

@@ -1,5 +1,7 @@
 #include "ui/app/PopupBroker.h"
 
+#include "ui/app/ModalRun.h"
+
 std::map<int, PopupAnswer>& PopupBroker::Answers() {
     static std::map<int, PopupAnswer> answers;
     return answers;
@@ -21,5 +23,7 @@ std::optional<PopupAnswer> PopupBroker::AnswerFor(int kind) {
 }
 
 const std::vector<PopupBroker::Request>& PopupBroker::Requests() { return Log(); }
-void PopupBroker::Record(int kind, const PopupParams& params) { Log().push_back({kind, params}); }
+void PopupBroker::Record(int kind, const PopupParams& params) {
+    Log().push_back({kind, params, ModalRun::Depth()});
+}
 void PopupBroker::ClearRequests() { Log().clear(); }

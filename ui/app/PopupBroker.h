@@ -30,6 +30,7 @@ public:
     struct Request {
         int kind;
         PopupParams params;
+        int modalDepth; // modal runs already open when it was asked for (a panel, a pop-up)
     };
     static const std::vector<Request>& Requests();
     static void Record(int kind, const PopupParams& params);

@@ -3,7 +3,10 @@
 #include "ui/app/WizMessage.h"
 #include "ui/controls/ControlStyle.h"
 
+#include <cmath>
+
 #include <QAccessible>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -55,6 +58,10 @@ void CDrawnStatic::SetAlignment(Qt::Alignment a) {
 
 QFont CDrawnStatic::TextFont() const {
     return ControlFont(fontSize_, bold_, farEast_, face_);
+}
+
+int CDrawnStatic::TextWidth() const {
+    return static_cast<int>(std::ceil(QFontMetricsF(TextFont()).horizontalAdvance(text_)));
 }
 
 void CDrawnStatic::SetClickable(bool on) {

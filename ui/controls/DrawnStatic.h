@@ -27,6 +27,8 @@ public:
 
     // The font the text is drawn in (after the face rule).
     QFont TextFont() const;
+    // The width of the text on one line in that font, rounded up.
+    int TextWidth() const;
 
     // Where posted messages go; the parent widget unless set.
     void SetNotifyTarget(QObject* target) { notifyTarget_ = target; }

@@ -2,6 +2,7 @@
 
 #include "core/wizard/Messages.h"
 #include "core/platform/SleepUnlessStopped.h"
+#include "core/lang/ErrorLine.h"
 #include "core/setup/PasswordRule.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,12 +29,12 @@ constexpr int kLabelWidth = 190;
 constexpr int kFieldLeft = 372;
 constexpr int kFieldWidth = 280;
 constexpr int kFieldHeight = 34;
-constexpr int kErrorIconLeft = kFieldLeft + kFieldWidth + 10;
+constexpr int kLabelGap = kFieldLeft - kLabelLeft - kLabelWidth;
 
 QString FieldStyle(QRgb frame) {
     return QStringLiteral("QLineEdit{border:1px solid #%1;border-radius:4px;padding:0 8px;"
                           "background:white;color:#333333;font-size:15px;"
-                          "lineedit-password-character:9679;}"
+                          "lineedit-password-character:8226;}"
                           "QLineEdit:focus{border:2px solid #%2;}"
                           "QLineEdit:read-only{background:#F3F5F6;color:#636566;}")
         .arg(frame & 0xFFFFFF, 6, 16, QLatin1Char('0'))
@@ -40,7 +42,8 @@ QString FieldStyle(QRgb frame) {
 }
 
 QString ErrorLine(const QString& specific) {
-    return UiText("Error", "Error") + QLatin1Char(' ') + specific;
+    return QString::fromStdString(
+        ::ErrorLine(UiText("Error", "Error").toStdString(), specific.toStdString()));
 }
 } // namespace
 
@@ -115,9 +118,7 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     });
     connect(password_, &QLineEdit::editingFinished, this, [this] { CheckOnLeave(); });
     connect(confirm_, &QLineEdit::editingFinished, this, [this] { CheckOnLeave(); });
-    // Enter in a field is the same as Next.
-    connect(password_, &QLineEdit::returnPressed, this, [this] { OnControl(IDC_NEXT); });
-    connect(confirm_, &QLineEdit::returnPressed, this, [this] { OnControl(IDC_NEXT); });
+    // Enter in a field reaches the page, whose default button is Next.
 
     AddBackButton();
     next_ = AddNextButton();
@@ -181,15 +182,21 @@ void CNvrPwdDlg::LayOut() {
     confirm_->setVisible(create);
     hint_->setVisible(create);
     int y = 190;
+    // Create mode lines three labels up in one column; enter mode centres its single pair.
+    int labelLeft = kLabelLeft, labelWidth = kLabelWidth, fieldLeft = kFieldLeft;
     if (create) {
         adminLabel_->setGeometry(kLabelLeft, y, kLabelWidth, kFieldHeight);
         adminBox_->setGeometry(kFieldLeft, y, kFieldWidth, kFieldHeight);
         y += 52;
     } else {
         y = 220;
+        labelWidth = std::min(kLabelWidth, passwordLabel_->TextWidth());
+        const int group = labelWidth + kLabelGap + kFieldWidth;
+        labelLeft = (width() - group) / 2;
+        fieldLeft = labelLeft + labelWidth + kLabelGap;
     }
-    passwordLabel_->setGeometry(kLabelLeft, y, kLabelWidth, kFieldHeight);
-    password_->setGeometry(kFieldLeft, y, kFieldWidth, kFieldHeight);
+    passwordLabel_->setGeometry(labelLeft, y, labelWidth, kFieldHeight);
+    password_->setGeometry(fieldLeft, y, kFieldWidth, kFieldHeight);
     const int passwordTop = y;
     y += 52;
     int confirmTop = y;
@@ -200,11 +207,12 @@ void CNvrPwdDlg::LayOut() {
         hint_->setGeometry(kFieldLeft, y, 330, 40);
         y += 44;
     }
-    error_->setGeometry(kFieldLeft, y + 2, 420, 44);
+    // The message keeps to the field column, so both its edges line up with the fields.
+    error_->setGeometry(fieldLeft, y + 2, kFieldWidth, 66);
     error_->SetText(errorText_);
     error_->setVisible(!errorText_.isEmpty());
     const bool onConfirm = errorKind_ == 2;
-    errorIcon_->move(kErrorIconLeft, (onConfirm ? confirmTop : passwordTop) + 4);
+    errorIcon_->move(fieldLeft + kFieldWidth + 10, (onConfirm ? confirmTop : passwordTop) + 4);
     errorIcon_->setVisible(errorKind_ == 1 || errorKind_ == 2);
     password_->setStyleSheet(
         FieldStyle(errorKind_ == 1 ? kRed : ControlStyle::kFrameGrey));
@@ -212,12 +220,14 @@ void CNvrPwdDlg::LayOut() {
 }
 
 void CNvrPwdDlg::ShowError(int kind, const QString& text) {
+    deviceError_ = false;
     errorKind_ = kind;
     errorText_ = text;
     LayOut();
 }
 
 void CNvrPwdDlg::ClearError() {
+    deviceError_ = false;
     errorKind_ = -1;
     errorText_.clear();
     LayOut();
@@ -236,7 +246,9 @@ void CNvrPwdDlg::CheckPasswordLive() {
 }
 
 void CNvrPwdDlg::CheckOnLeave() {
-    if (enterExisting_ || !decided_)
+    // What the recorder said stays until the person types again; leaving a field (or the Enter
+    // that pressed Next) must not wipe it.
+    if (enterExisting_ || !decided_ || deviceError_)
         return;
     CheckPasswordLive();
     if (errorKind_ == -1 && !confirm_->text().isEmpty() && password_->text() != confirm_->text())
@@ -283,9 +295,11 @@ void CNvrPwdDlg::OnNext() {
         return;
     case PasswordJobError::IncorrectPassword:
         ShowError(1, ErrorLine(UiText("nvrpwd_07", "Incorrect password. Please try again.")));
+        deviceError_ = true;
         return;
     case PasswordJobError::SetFailed:
         ShowError(-1, UiText("nvrpwd_06", "Failed to set account password"));
+        deviceError_ = true;
         return;
     case PasswordJobError::Unreachable:
         LayOut(); // the recorder could not be addressed: stay, without a message
@@ -299,7 +313,8 @@ bool CNvrPwdDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
         return true;
     }
     if (message == WM_WIZ_PROBE_ERROR) {
-        ShowPopupThenHome(POPUP_ERROR);
+        // The waiting panel for the probe closes first; then the report.
+        ShowPopupWhenFree(POPUP_ERROR, /*thenHome=*/true);
         return true;
     }
     return CWizardPage::OnWizMessage(message, wParam, lParam);

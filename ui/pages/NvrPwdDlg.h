@@ -64,6 +64,7 @@ private:
     int blankAccepted_ = 0;
     bool decided_ = false;
     bool exchanging_ = false; // a password exchange is behind the panel: Next waits
+    bool deviceError_ = false; // the shown error came from the recorder, not from a rule
     int modeTimer_ = 0;
     int errorKind_ = -1;
     QString errorText_;

@@ -11,8 +11,13 @@
 #include "ui/controls/ControlStyle.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/ResourceImages.h"
+#include "ui/controls/VersionLink.h"
+#include "ui/app/ModalRun.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QTimerEvent>
 #include <QMenu>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -20,6 +25,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 CWizardPage::CWizardPage(CInterDialog* host, int number)
@@ -79,21 +85,24 @@ void CWizardPage::AddTitleButtons() {
     CAmbelButton* minimize =
         AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL, IDB_BTN_MIN_HOVER,
                   IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
-    minimize->setAccessibleName(QStringLiteral("Minimize"));
+    minimize->setAccessibleName(UiText("Minimize", "Minimize"));
     minimize->setToolTip(minimize->accessibleName());
     CAmbelButton* close = AddButton(IDC_CLOSE, QRect(823, 0, 37, 29), IDB_BTN_CLOSE_NORMAL,
                                     IDB_BTN_CLOSE_HOVER, IDB_BTN_CLOSE_PRESSED,
                                     IDB_BTN_CLOSE_DISABLED);
     close->setAccessibleName(UiText("Close", "Close"));
     close->setToolTip(close->accessibleName());
+    minimize_ = minimize;
+    close_ = close;
 }
 
 CAmbelStatic* CWizardPage::AddVersionLabel() {
-    auto* version = new CAmbelStatic(this, QStringLiteral("V 2.01.00"));
-    version->setGeometry(QRect(QPoint(770, 600), QPoint(859, 659)));
+    auto* version = new CVersionLink(this, QStringLiteral("V 2.01.00"));
+    version->setGeometry(770, 600, 80, 20);
     version->SetFontSize(14);
     version->SetTextColour(ControlStyle::kVersionGrey);
     version->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
+    version_ = version;
     return version;
 }
 
@@ -106,6 +115,7 @@ CAmbelButton* CWizardPage::AddNextButton() {
                                                                        : UiText("Next", "Next"));
     next->SetFarEast(ControlStyle::FarEastNow());
     next->resize(CaptionWidth(next) + 40, kNavHeight);
+    next_ = next;
     return next;
 }
 
@@ -119,6 +129,7 @@ CAmbelButton* CWizardPage::AddBackButton() {
     back->SetFarEast(ControlStyle::FarEastNow());
     const int textWidth = CaptionWidth(back);
     back->setGeometry(370 - textWidth, kNavTop, textWidth + 40, kNavHeight);
+    back_ = back;
     return back;
 }
 
@@ -151,7 +162,96 @@ bool CWizardPage::OnWizMessage(int message, qintptr wParam, qintptr) {
         ShowPopup(static_cast<int>(wParam));
         return true;
     }
+    if (message == WM_WIZ_ABOUT) {
+        CAboutDlg::Show(this);
+        return true;
+    }
     return false;
+}
+
+void CWizardPage::ShowPopupWhenFree(int kind, bool thenHome) {
+    if (ModalRun::Depth() == 0 && pendingPopups_.empty()) {
+        thenHome ? ShowPopupThenHome(kind) : ShowPopup(kind);
+        return;
+    }
+    pendingPopups_.push_back({kind, thenHome});
+    if (!pendingTimer_)
+        pendingTimer_ = startTimer(20);
+}
+
+void CWizardPage::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != pendingTimer_)
+        return QWidget::timerEvent(e);
+    if (ModalRun::Depth() > 0)
+        return;
+    killTimer(pendingTimer_);
+    pendingTimer_ = 0;
+    const std::vector<PendingPopup> due = std::exchange(pendingPopups_, {});
+    for (const PendingPopup& p : due)
+        p.thenHome ? ShowPopupThenHome(p.kind) : ShowPopup(p.kind);
+}
+
+QAbstractButton* CWizardPage::DefaultButton() const {
+    if (default_)
+        return default_;
+    if (auto* next = qobject_cast<QAbstractButton*>(next_.data()))
+        return next;
+    return qobject_cast<QAbstractButton*>(initialFocus_.data());
+}
+
+void CWizardPage::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Reaches the page only when the focused control left Enter alone.
+        if (QAbstractButton* b = DefaultButton(); b && b->isVisible() && b->isEnabled())
+            b->click();
+        e->accept();
+        return;
+    case Qt::Key_Escape:
+        e->accept(); // a page is not a dialog: Escape must not end the wizard
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void CWizardPage::showEvent(QShowEvent* e) {
+    if (!tabOrderArranged_) {
+        tabOrderArranged_ = true;
+        ArrangeTabOrder();
+    }
+    QWidget::showEvent(e);
+}
+
+void CWizardPage::ArrangeTabOrder() {
+    // Every focusable control, nested ones too (the list's header), by where it is on screen.
+    struct Placed {
+        QWidget* widget;
+        QPoint at;
+    };
+    std::vector<Placed> content;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w == minimize_ || w == close_ || w == back_ || w == next_ || w == version_)
+            continue;
+        content.push_back({w, w->mapTo(this, QPoint(0, 0))});
+    }
+    std::stable_sort(content.begin(), content.end(), [](const Placed& a, const Placed& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    std::vector<QWidget*> order;
+    for (QWidget* w : {minimize_.data(), close_.data()})
+        if (w)
+            order.push_back(w);
+    for (const Placed& p : content)
+        order.push_back(p.widget);
+    for (QWidget* w : {back_.data(), next_.data(), version_.data()})
+        if (w)
+            order.push_back(w);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void CWizardPage::OnControl(int id) {
@@ -201,7 +301,8 @@ void CWizardPage::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CWizardPage::contextMenuEvent(QContextMenuEvent* e) {
-    // The About box has no system menu to live in here, so the page background offers it.
+    // The About box has no system menu to live in here: the version link and the page
+    // background's menu offer it.
     QMenu menu(this);
     QAction* about = menu.addAction(CAboutDlg::MenuText());
     if (menu.exec(e->globalPos()) == about)

@@ -1,14 +1,22 @@
 // Base of every wizard page: an 860 x 640 child of the page host that handles the shared
 // controls (minimise, close, next, back), dragging by the background, pop-ups and the About
-// menu. Concrete pages override OnWizMessage and OnControl for their own behaviour.
+// box. Concrete pages override OnWizMessage and OnControl for their own behaviour.
+//
+// Keyboard, the same on every page: Tab follows the screen (title buttons, then the content top
+// to bottom and left to right, then Back, Next, then the version link); Enter presses the default
+// button (Next where there is one) unless the focused control uses Enter itself; Escape does
+// nothing on a page (pop-ups close on it).
 #pragma once
 
 #include "ui/app/InterDialog.h"
 #include "ui/app/PopupBroker.h"
 
+#include <QAbstractButton>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class CAmbelButton;
 class CAmbelStatic;
@@ -25,6 +33,16 @@ public:
     int ShowPopup(int kind, const PopupParams& params = {});
     // The same; when the overlay ends with OK the wizard restarts at the home page.
     int ShowPopupThenHome(int kind, const PopupParams& params = {});
+    // Shows the pop-up once no modal run (a waiting panel, another pop-up) is open over the
+    // page, so a report never stacks over the panel that waited for it.
+    void ShowPopupWhenFree(int kind, bool thenHome);
+
+    // The button Enter presses; Next by default, else the page's initial focus if a button.
+    QAbstractButton* DefaultButton() const;
+    void SetDefaultButton(QAbstractButton* b) { default_ = b; }
+    // Puts the Tab order in screen order (see above). Done when the page is first shown; a page
+    // that moves its controls later calls it again.
+    void ArrangeTabOrder();
 
 protected:
     bool event(QEvent* e) override;
@@ -35,14 +53,13 @@ protected:
 
     void PostToHost(int message, qintptr wParam = 0, qintptr lParam = 0);
 
-    // Building blocks most pages share. Create the page's own controls first and the title
-    // buttons last, so Tab visits content, then back/next, then minimise and close.
+    // Building blocks most pages share; creation order does not matter for Tab.
     //
     // The full-page picture drawn under everything (0: plain white).
     void SetBackground(int imageId);
     // Minimise (id 1000) at (786, 0) and close (id 2) at (823, 0), 37 x 29 each.
     void AddTitleButtons();
-    // "V 2.01.00" at (770, 600), grey.
+    // "V 2.01.00" at (770, 600), grey; a link that opens the About box.
     CAmbelStatic* AddVersionLabel();
     // "Next   >" with its left edge at 448 and "<   Back" with its right edge at 410, both at
     // top 536, 43 high and as wide as their text plus 40; ids 1002 and 1003.
@@ -57,6 +74,9 @@ protected:
 
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -68,6 +88,15 @@ private:
     int number_;
     int background_ = 0;
     QPointer<QWidget> initialFocus_;
+    QPointer<QAbstractButton> default_;
+    QPointer<QWidget> minimize_, close_, back_, next_, version_;
+    bool tabOrderArranged_ = false;
+    struct PendingPopup {
+        int kind;
+        bool thenHome;
+    };
+    std::vector<PendingPopup> pendingPopups_;
+    int pendingTimer_ = 0;
     bool dragging_ = false;
     QPoint lastMouse_;
 };

@@ -1,0 +1,12 @@
+// An error message line as the pages show it: the language's word for "Error" with a colon, then
+// the message. Tables give the word with or without its colon ("Fehler:", "Erreur :", "Error",
+// "エラー"); the line reads the same either way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 in, UTF-8 out. A word that already ends in ':' or the full-width '：' keeps it; a word
+// ending in a CJK character gets '：' with no blank after it; any other word gets ": ". An empty
+// word leaves the message alone.
+std::string ErrorLine(std::string_view errorWord, std::string_view message);
