@@ -202,8 +202,9 @@ TEST_F(UnhelpfulRecorders, TheProbeErrorWaitsUntilThePanelHasClosed) {
         return false;
     }));
     for (const auto& r : PopupBroker::Requests()) {
-        if (r.kind == POPUP_ERROR)
+        if (r.kind == POPUP_ERROR) {
             EXPECT_EQ(r.modalDepth, 0) << "the pop-up was stacked over another modal run";
+        }
     }
     EXPECT_FALSE(page->EnterExisting()); // no answer counts as a blank recorder
 }

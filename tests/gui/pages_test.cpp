@@ -245,7 +245,7 @@ TEST_F(PagesTest, DrivePicturesCycleAThenBThenCEverySecond) {
 class HomeLanguageTest : public PagesTest, public ::testing::WithParamInterface<int> {
 protected:
     struct HomeTexts {
-        QString welcome, label, prefix, note, start;
+        QString welcome, label, prefix, note, start, minimize;
     };
 
     // The home page's entries of a table source, "@@" shown as the model as the program shows
@@ -269,12 +269,17 @@ protected:
             EXPECT_FALSE(v.isEmpty()) << code << " " << key;
             return QString(v).replace(QStringLiteral("@@"), QStringLiteral("880X"));
         };
-        return {text("home_01"), text("home_02"), text("home_06"), text("home_03"), text("START")};
+        return {text("home_01"), text("home_02"), text("home_06"),
+                text("home_03"), text("START"),   text("Minimize")};
     }
 
     static HomeTexts ShownTexts(const CHomeDlg* home) {
+        QString minimize; // what a screen reader says for the title bar's minimise button
+        for (const auto* b : home->findChildren<CAmbelButton*>())
+            if (b->ControlId() == IDC_MINIMIZE)
+                minimize = b->accessibleName();
         return {home->Welcome()->Text(), home->LanguageLabel()->Text(), home->Note()->Prefix(),
-                home->Note()->Text(), home->StartButton()->text()};
+                home->Note()->Text(),    home->StartButton()->text(),   minimize};
     }
 
     static void ExpectTexts(const CHomeDlg* home, const HomeTexts& want, int language) {
@@ -285,6 +290,7 @@ protected:
         EXPECT_EQ(shown.prefix, want.prefix) << code;
         EXPECT_EQ(shown.note, want.note) << code;
         EXPECT_EQ(shown.start, want.start) << code;
+        EXPECT_EQ(shown.minimize, want.minimize) << code;
     }
 
     // Far-east languages get the far-east face, and every character is in the face actually

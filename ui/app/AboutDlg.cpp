@@ -3,11 +3,14 @@
 #include "core/wizard/Messages.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizardStyle.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/IconButton.h"
+#include "ui/controls/ResourceIds.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 
 CAboutDlg::CAboutDlg(QWidget* host)
     : QWidget(host), panel_(200, 190, 460, 260),
@@ -15,11 +18,49 @@ CAboutDlg::CAboutDlg(QWidget* host)
       text_(UiText("about_02", "Setup Wizard for the KVR-@@ network video recorder.")) {
     setFixedSize(860, 640);
     setAccessibleName(title_);
-    auto* ok = MakeActionButton(this, UiText("OK", "OK"));
-    ok->move(panel_.right() - 24 - ok->width(), panel_.bottom() - 60);
-    connect(ok, &QPushButton::clicked, this, [this] { run_.End(IDOK); });
-    ok->setDefault(true);
+    // The same buttons as the pop-ups: the theme's picture button and the close cross.
+    auto* ok = new CAmbelButton(this, IDOK);
+    ok->SetImages(IDB_BTN_NEXT_NORMAL, IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED,
+                  IDB_BTN_NEXT_DISABLED);
+    ok->SetText(UiText("OK", "OK"));
+    ok->SetFarEast(ControlStyle::FarEastNow());
+    ok->setGeometry(panel_.right() - 24 - 118, panel_.bottom() - 64, 118, 43);
+    connect(ok, &CAmbelButton::clicked, this, [this] { run_.End(IDOK); });
+    auto* cross = new CIconButton(this, IDCANCEL, IDB_BTN_POPUP_CLOSE);
+    cross->setGeometry(QRect(panel_.topRight() + QPoint(-29 - 5, 15 - 5), QSize(24, 24)));
+    cross->setAccessibleName(UiText("Close", "Close"));
+    connect(cross, &CAmbelButton::clicked, this, [this] { run_.End(IDCANCEL); });
+    setTabOrder(cross, ok);
     ok->setFocus();
+}
+
+void CAboutDlg::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        run_.End(IDCANCEL);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        run_.End(IDOK); // OK is the default; the cross takes Enter itself when focused
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+bool CAboutDlg::focusNextPrevChild(bool next) {
+    // Tab stays inside the box, as in the pop-ups.
+    QWidget* focus = focusWidget();
+    QList<QWidget*> stops;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops.push_back(w);
+    if (stops.isEmpty())
+        return false;
+    qsizetype i = stops.indexOf(focus);
+    i = (i + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QString CAboutDlg::MenuText() { return QString::fromUtf8("關於 Skarvel(&A)..."); }
@@ -39,13 +80,6 @@ void CAboutDlg::ShowStill() {
     move(0, 0);
     show();
     raise();
-}
-
-void CAboutDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape)
-        run_.End(IDCANCEL);
-    else
-        QWidget::keyPressEvent(e);
 }
 
 void CAboutDlg::paintEvent(QPaintEvent*) {

@@ -43,8 +43,16 @@ void CNvrHeaderCtrl::paintEvent(QPaintEvent*) {
         p.drawText(QRect(left, 0, c.width, height()), Qt::AlignCenter, c.title);
         left += c.width;
     }
+    // The usual help picture is a blue disc, which would vanish into the blue header: here it
+    // is drawn the other way round, a white disc with a blue mark.
     const QRect icon = HelpIconRect();
-    p.drawPixmap(icon, ResourceImages::ForWidget(IDB_ICON_HELP, this, icon.size()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(icon).adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont mark = ControlStyle::ControlFont(icon.height() - 4, true, false);
+    p.setFont(mark);
+    p.setPen(QColor::fromRgba(ControlStyle::kThemeBlue));
+    p.drawText(icon, Qt::AlignCenter, QStringLiteral("?"));
     if (ControlStyle::ShowsFocus(this))
         ControlStyle::DrawFocusRing(p, QRectF(icon).adjusted(-3, -3, 3, 3), 3);
 }

@@ -94,6 +94,8 @@ void CNvrListCtrl::UpdateScrollRange() {
     const int view = height() - kHeaderHeight;
     scroll_->setPageStep(std::max(view, 1));
     scroll_->setRange(0, std::max(0, content - view));
+    // The bar shows only when there is something to scroll; the rows then reach the border.
+    scrollbar_->setVisible(scroll_->maximum() > 0);
     scrollbar_->update();
 }
 
@@ -122,7 +124,8 @@ QRect CNvrListCtrl::RadioRect(int index) const {
 void CNvrListCtrl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRect rowsArea(0, RowsTop(), width() - kScrollbarWidth, height() - RowsTop());
+    const int gutter = scrollbar_->isVisibleTo(this) ? kScrollbarWidth : 0;
+    const QRect rowsArea(0, RowsTop(), width() - gutter, height() - RowsTop());
     p.fillRect(rowsArea, Qt::white);
     p.setClipRect(rowsArea);
     p.setFont(ControlStyle::ControlFont(14, false, ControlStyle::FarEastNow()));

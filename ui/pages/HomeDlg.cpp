@@ -72,6 +72,7 @@ void CHomeDlg::Relabel() {
     note_->SetFarEast(farEast);
     start_->SetText(UiText("START", "START"));
     start_->SetFarEast(farEast);
+    RelabelTitleButtons();
 }
 
 void CHomeDlg::ChooseLanguage(int index) {

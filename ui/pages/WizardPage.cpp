@@ -85,15 +85,23 @@ void CWizardPage::AddTitleButtons() {
     CAmbelButton* minimize =
         AddButton(IDC_MINIMIZE, QRect(786, 0, 37, 29), IDB_BTN_MIN_NORMAL, IDB_BTN_MIN_HOVER,
                   IDB_BTN_MIN_PRESSED, IDB_BTN_MIN_DISABLED);
-    minimize->setAccessibleName(UiText("Minimize", "Minimize"));
-    minimize->setToolTip(minimize->accessibleName());
     CAmbelButton* close = AddButton(IDC_CLOSE, QRect(823, 0, 37, 29), IDB_BTN_CLOSE_NORMAL,
                                     IDB_BTN_CLOSE_HOVER, IDB_BTN_CLOSE_PRESSED,
                                     IDB_BTN_CLOSE_DISABLED);
-    close->setAccessibleName(UiText("Close", "Close"));
-    close->setToolTip(close->accessibleName());
     minimize_ = minimize;
     close_ = close;
+    RelabelTitleButtons();
+}
+
+void CWizardPage::RelabelTitleButtons() {
+    if (minimize_) {
+        minimize_->setAccessibleName(UiText("Minimize", "Minimize"));
+        minimize_->setToolTip(minimize_->accessibleName());
+    }
+    if (close_) {
+        close_->setAccessibleName(UiText("Close", "Close"));
+        close_->setToolTip(close_->accessibleName());
+    }
 }
 
 CAmbelStatic* CWizardPage::AddVersionLabel() {

@@ -59,6 +59,8 @@ protected:
     void SetBackground(int imageId);
     // Minimise (id 1000) at (786, 0) and close (id 2) at (823, 0), 37 x 29 each.
     void AddTitleButtons();
+    // Their names for screen readers and tool tips, in the current language.
+    void RelabelTitleButtons();
     // "V 2.01.00" at (770, 600), grey; a link that opens the About box.
     CAmbelStatic* AddVersionLabel();
     // "Next   >" with its left edge at 448 and "<   Back" with its right edge at 410, both at
