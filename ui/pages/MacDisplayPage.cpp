@@ -23,7 +23,8 @@ CMacDisplayPage::CMacDisplayPage(QWidget* overlay, const PopupParams& params)
     AddTitle(QRect(30, 14, 470, 40),
              UiText("nvrsearch_04", "The MAC Address is on the back of your NVR."));
     auto* hint = new CBaseStatic2(this, UiText("nvrsearch_02", ""));
-    hint->setGeometry(20, 288, kPanel.width() - 40, 46);
+    // Three lines in the longer languages, with the panel's margin below them.
+    hint->setGeometry(20, 288, kPanel.width() - 40, 50);
     hint->SetFontSize(12);
     hint->SetTextColour(ControlStyle::kTextGrey);
     hint->SetAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -10,7 +10,7 @@ class CMacDisplayPage : public CPopupPage {
 public:
     CMacDisplayPage(QWidget* overlay, const PopupParams& params);
 
-    static constexpr QRect kPanel{160, 150, 540, 340};
+    static constexpr QRect kPanel{160, 142, 540, 356};
     static constexpr QRect kLabelRect{90, 60, 388, 224};
 
     // The label's lines as drawn, top to bottom.

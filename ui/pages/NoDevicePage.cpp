@@ -17,8 +17,10 @@ CNoDevicePage::CNoDevicePage(QWidget* overlay, const PopupParams& params)
     auto* picture = new CImageBox(this, IDB_NO_DEVICE);
     picture->setGeometry((kPanel.width() - 575) / 2, 100, 575, 270);
 
+    // Below the picture, lined up with its right edge: inside it, the button crowded the frame.
     ok_ = new CAmbelButton(this, IDOK);
-    ok_->setGeometry(kPanel.width() - 118 - 20, kPanel.height() - 43 - 14, 118, 43);
+    ok_->setGeometry(picture->geometry().right() + 1 - 118, picture->geometry().bottom() + 14, 118,
+                     43);
     ok_->SetImages(IDB_BTN_OK_NORMAL, IDB_BTN_OK_HOVER, IDB_BTN_OK_PRESSED, IDB_BTN_OK_DISABLED);
     ok_->setAccessibleName(UiText("OK", "OK"));
     connect(ok_, &CAmbelButton::clicked, this, [this] { EndDialog(IDOK); });

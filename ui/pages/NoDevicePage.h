@@ -11,7 +11,7 @@ class CNoDevicePage : public CPopupPage {
 public:
     CNoDevicePage(QWidget* overlay, const PopupParams& params);
 
-    static constexpr QRect kPanel{130, 120, 600, 380};
+    static constexpr QRect kPanel{130, 100, 600, 440};
 
     CAmbelButton* OkButton() const { return ok_; }
 

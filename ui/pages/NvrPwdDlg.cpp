@@ -204,8 +204,9 @@ void CNvrPwdDlg::LayOut() {
         confirmLabel_->setGeometry(kLabelLeft, y, kLabelWidth, kFieldHeight);
         confirm_->setGeometry(kFieldLeft, y, kFieldWidth, kFieldHeight);
         y += kFieldHeight + 8;
-        hint_->setGeometry(kFieldLeft, y, 330, 40);
-        y += 44;
+        // As wide as the fields, like the error line under it; three lines in some languages.
+        hint_->setGeometry(kFieldLeft, y, kFieldWidth, 50);
+        y += 52;
     }
     // The message keeps to the field column, so both its edges line up with the fields.
     error_->setGeometry(fieldLeft, y + 2, kFieldWidth, 66);
