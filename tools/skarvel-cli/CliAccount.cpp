@@ -26,8 +26,7 @@ bool OpenTowards(const std::string& ip, const char* who, CDeviceSearch& search,
         return false;
     }
     if (!channel.OpenChannel(search.AdapterAddress(adapter))) {
-        std::fprintf(stderr, "skarvel-cli %s: cannot open a socket on %s\n", who,
-                     search.AdapterAddress(adapter).c_str());
+        std::fprintf(stderr, "skarvel-cli %s: %s\n", who, channel.LastError().c_str());
         return false;
     }
     return true;
