@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-CNvrDevice::CNvrDevice(Options options, const SecondsClock& clock, RandomSource* random)
-    : channel_(std::move(options.channel)), http_(clock, random),
+CNvrDevice::CNvrDevice(Options options, RandomSource* random)
+    : channel_(std::move(options.channel)), http_(random),
       securePort_(options.securePort) {}
 
 CNvrDevice::~CNvrDevice() {

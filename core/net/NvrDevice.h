@@ -56,8 +56,8 @@ public:
     static constexpr size_t kReplyCapacity = 64000; // at most 63999 reply bytes are kept
     static constexpr int kStopGraceMs = 3000;
 
-    explicit CNvrDevice(Options options = {}, const SecondsClock& clock = SecondsClock::System(),
-                        RandomSource* random = nullptr);
+    // `random` draws the Digest client nonce (null: the system's source).
+    explicit CNvrDevice(Options options = {}, RandomSource* random = nullptr);
     ~CNvrDevice();
     CNvrDevice(const CNvrDevice&) = delete;
     CNvrDevice& operator=(const CNvrDevice&) = delete;
