@@ -7,26 +7,69 @@ CommandChannel::CommandChannel(Options options) : options_(std::move(options)) {
 CommandChannel::~CommandChannel() { CloseChannel(); }
 
 bool CommandChannel::OpenChannel(const std::string& localAddress) {
-    CloseChannel();
+    std::lock_guard socketLock(socketMutex_);
+    timer_.Cancel();
+    CloseSocket();
+    if (localAddress.empty()) {
+        // Bound to no address the command would leave through every interface, towards
+        // whatever answers there.
+        Fail("no local adapter address reaches the device; nothing was sent");
+        NewGeneration(CHANNEL_CLOSED);
+        return false;
+    }
     auto socket = std::make_unique<CUdpSocket>(
         0, [this](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t* data, size_t size) {
             OnAnswer(data, size);
         });
     if (!socket->Open(localAddress)) {
-        SetState(CHANNEL_CLOSED);
+        Fail("cannot open a socket on " + localAddress);
+        NewGeneration(CHANNEL_CLOSED);
         return false;
     }
     socket_ = std::move(socket);
-    SetState(CHANNEL_READY);
+    Fail({});
+    NewGeneration(CHANNEL_READY);
     return true;
 }
 
 void CommandChannel::CloseChannel() {
+    std::lock_guard socketLock(socketMutex_);
     timer_.Cancel();
+    CloseSocket();
+    NewGeneration(CHANNEL_CLOSED);
+}
+
+void CommandChannel::CloseSocket() {
     if (socket_)
-        socket_->Close();
+        socket_->Close(); // joins the receive thread: no answer step runs after this
     socket_.reset();
-    SetState(CHANNEL_CLOSED);
+}
+
+uint32_t CommandChannel::BeginExchange() {
+    std::lock_guard socketLock(socketMutex_);
+    timer_.Cancel();
+    CloseSocket();
+    std::lock_guard lock(mutex_);
+    return NewGeneration(CHANNEL_WAITING);
+}
+
+bool CommandChannel::FinishExchange(uint32_t generation, int state) {
+    return Decide(generation, state);
+}
+
+uint32_t CommandChannel::NewGeneration(int state) {
+    uint64_t old = word_.load(std::memory_order_relaxed);
+    uint32_t generation;
+    do {
+        generation = GenerationOf(old) + 1;
+    } while (!word_.compare_exchange_weak(old, Word(generation, state), std::memory_order_acq_rel));
+    return generation;
+}
+
+bool CommandChannel::Decide(uint32_t generation, int state) {
+    uint64_t expected = Word(generation, CHANNEL_WAITING);
+    return word_.compare_exchange_strong(expected, Word(generation, state),
+                                         std::memory_order_acq_rel);
 }
 
 bool CommandChannel::VerifyAccount(const std::string& address, const std::string& mac,
@@ -49,6 +92,7 @@ void CommandChannel::Fail(const std::string& why) {
 bool CommandChannel::Send(const std::string& address, const std::string& mac, int port,
                           bool verify, const std::string& user, const std::string& password,
                           const std::string& newPassword) {
+    std::lock_guard socketLock(socketMutex_);
     if (State() == CHANNEL_CLOSED || !socket_) {
         Fail("the command channel is not open");
         return false;
@@ -67,6 +111,8 @@ bool CommandChannel::Send(const std::string& address, const std::string& mac, in
         Fail("a user name or password is too long to send");
         return false;
     }
+    timer_.Cancel();
+    uint32_t generation;
     {
         std::lock_guard lock(mutex_);
         lastError_.clear();
@@ -77,51 +123,44 @@ bool CommandChannel::Send(const std::string& address, const std::string& mac, in
         } else {
             newPassword_ = newPassword;
         }
+        // Waiting starts before the datagram leaves, so an instant answer is not missed.
+        generation = NewGeneration(CHANNEL_WAITING);
+        udpGeneration_ = generation;
     }
-    timer_.Cancel();
-    // Waiting starts before the datagram leaves, so an instant answer is not missed.
-    SetState(CHANNEL_WAITING);
     const bool sent = socket_->Send(options_.destination, port, request->data(), request->size());
     sequence_.store(static_cast<uint16_t>(sequence + 1));
     if (!sent) {
-        SetState(CHANNEL_FAILED);
+        Decide(generation, CHANNEL_FAILED);
         Fail("the command could not be sent");
         return false;
     }
-    timer_.Start(std::chrono::milliseconds(options_.replyTimeoutMs), [this] {
-        int waiting = CHANNEL_WAITING;
-        state_.compare_exchange_strong(waiting, CHANNEL_TIMEOUT, std::memory_order_acq_rel);
-    });
+    timer_.Start(std::chrono::milliseconds(options_.replyTimeoutMs),
+                 [this, generation] { Decide(generation, CHANNEL_TIMEOUT); });
     return true;
 }
 
 void CommandChannel::OnAnswer(const uint8_t* data, size_t size) {
-    if (State() != CHANNEL_WAITING)
+    std::lock_guard lock(mutex_);
+    const uint64_t word = word_.load(std::memory_order_acquire);
+    const uint32_t generation = GenerationOf(word);
+    // Only the UDP exchange still waiting takes an answer; an HTTP command has its own generation.
+    if (StateOf(word) != CHANNEL_WAITING || generation != udpGeneration_)
         return;
-    int waiting = CHANNEL_WAITING;
     if (!acceptAnswers_.load()) {
-        state_.compare_exchange_strong(waiting, CHANNEL_FAILED, std::memory_order_acq_rel);
+        Decide(generation, CHANNEL_FAILED);
         return;
     }
-    MacBytes target;
-    {
-        std::lock_guard lock(mutex_);
-        target = targetMac_;
-    }
-    const AnswerDecision d = DecideAnswer(data, size, target);
+    const AnswerDecision d = DecideAnswer(data, size, targetMac_);
     if (d.verdict == AnswerVerdict::Ignore)
         return;
     if (d.setsResult)
         result_.store(d.result, std::memory_order_release);
     if (d.keepInfo || d.keepSearch) {
-        std::lock_guard lock(mutex_);
         auto& copy = d.keepInfo ? lastInfoAnswer_ : lastSearchAnswer_;
         copy.assign(data, data + std::min(size, size_t{d.keepInfo ? 548u : 344u}));
     }
-    state_.compare_exchange_strong(
-        waiting, d.verdict == AnswerVerdict::Success ? CHANNEL_READY : CHANNEL_FAILED,
-        std::memory_order_acq_rel);
-    // The pending time-out can no longer change the state; it ends on its own.
+    Decide(generation, d.verdict == AnswerVerdict::Success ? CHANNEL_READY : CHANNEL_FAILED);
+    // The pending time-out can no longer change the state: its compare-and-set fails.
 }
 
 int CommandChannel::Summary(int state, int result, bool verify) {

@@ -4,6 +4,11 @@
 // The state value is shared with the device controller's HTTP commands (same numbers). Results
 // are stored before the state changes, with release order, so a poller that sees the final state
 // reads the final result.
+//
+// Every exchange (a UDP command, or an HTTP command of the controller) gets a new generation
+// number, kept in the same atomic word as the state. The answer step, the reply timer and the
+// controller's worker change the state only by a compare-and-set on (their generation,
+// waiting), so nothing left over from an earlier exchange can touch a later one.
 #pragma once
 
 #include "core/discovery/AccountCommand.h"
@@ -39,9 +44,20 @@ public:
     CommandChannel& operator=(const CommandChannel&) = delete;
 
     // Closes the previous socket and opens a new one on `localAddress`: READY when it opened,
-    // CLOSED otherwise.
+    // CLOSED otherwise. An empty address (no adapter is known to reach the device) opens
+    // nothing: the exchange fails here rather than going out of every interface.
     bool OpenChannel(const std::string& localAddress);
+    // Cancels the reply timer, closes the socket (joining its receive thread) and sets CLOSED.
+    // Safe from any thread.
     void CloseChannel();
+
+    // The controller's HTTP commands use the same state value. BeginExchange closes the socket
+    // and cancels the reply timer, so no earlier answer or time-out can arrive, then sets
+    // WAITING under a new generation and returns it. FinishExchange stores `state` only while
+    // that generation is still the current one and waiting; false when a later exchange has
+    // begun (or this one was already decided).
+    uint32_t BeginExchange();
+    bool FinishExchange(uint32_t generation, int state);
 
     // Hand a request to the network and start waiting. False, with nothing sent, when the channel
     // is closed, an address or MAC text is malformed, or a text does not fit its slot (LastError
@@ -52,10 +68,7 @@ public:
                             const std::string& user, const std::string& current,
                             const std::string& newPassword, int port = kDiscoveryPort);
 
-    int State() const { return state_.load(std::memory_order_acquire); }
-    // The controller's HTTP commands drive the same state value.
-    void SetState(int state) { state_.store(state, std::memory_order_release); }
-    std::atomic<int>& StateValue() { return state_; }
+    int State() const { return StateOf(word_.load(std::memory_order_acquire)); }
 
     int Result() const { return result_.load(std::memory_order_acquire); }
     std::string User() const;
@@ -78,6 +91,16 @@ public:
     int SetSummary() const { return Summary(State(), Result(), false); }
 
 private:
+    static int StateOf(uint64_t word) { return static_cast<int>(word & 0xffffffffu); }
+    static uint32_t GenerationOf(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+    static uint64_t Word(uint32_t generation, int state) {
+        return (uint64_t{generation} << 32) | static_cast<uint32_t>(state);
+    }
+    // Starts a new generation in `state` and returns it.
+    uint32_t NewGeneration(int state);
+    // (generation, WAITING) -> (generation, state); false when the word has moved on.
+    bool Decide(uint32_t generation, int state);
+    void CloseSocket();
     bool Send(const std::string& address, const std::string& mac, int port, bool verify,
               const std::string& user, const std::string& password,
               const std::string& newPassword);
@@ -85,14 +108,19 @@ private:
     void Fail(const std::string& why);
 
     Options options_;
-    std::atomic<int> state_{CHANNEL_CLOSED};
+    // State in the low 32 bits, generation in the high 32 bits.
+    std::atomic<uint64_t> word_{Word(0, CHANNEL_CLOSED)};
     std::atomic<int> result_{0};
     std::atomic<bool> acceptAnswers_{true};
     std::atomic<uint16_t> sequence_{0};
     OneShotTimer timer_;
+    std::mutex socketMutex_; // socket_: a start on the controller's thread may close it
     std::unique_ptr<CUdpSocket> socket_;
 
-    mutable std::mutex mutex_; // the texts and answer copies below
+    // The texts and answer copies below; also held while a UDP exchange begins and while an
+    // answer is decided, so an answer's results never land in a later exchange.
+    mutable std::mutex mutex_;
+    uint32_t udpGeneration_ = 0; // the exchange the socket's answers belong to
     std::string user_, password_, newPassword_, lastError_;
     MacBytes targetMac_{};
     std::vector<uint8_t> lastInfoAnswer_, lastSearchAnswer_;

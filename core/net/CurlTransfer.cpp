@@ -125,6 +125,9 @@ void CurlTransfer::Configure(const Request& request) {
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "DeziZIZ/1.0");
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // A cancel during a host-name lookup must not wait for the resolver thread (seconds against
+    // a silent DNS server): it is left to finish on its own and frees what it holds itself.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (request.connectTimeoutMs > 0)
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));

@@ -4,7 +4,9 @@
 //
 // Threads: everything except Cancel is called from one thread at a time (the owner). Cancel may
 // be called from any thread at any moment: the blocked call (or the next one) then fails within
-// about 50 ms. ClearCancel re-arms the object.
+// about 50 ms, also during a host-name lookup (libcurl's threaded resolver; its thread is not
+// waited for and ends by itself when the system's lookup returns). ClearCancel re-arms the
+// object.
 //
 // Time-outs: the connect time-out bounds TCP connect plus TLS handshake; the receive time-out
 // bounds each wait for the next bytes from the peer. 0 means the library default for connect and

@@ -4,11 +4,12 @@
 #include "core/codec/TextEncoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 
 namespace {
-// Joins parts with ":" into one hash input; empty when the result would pass the limit.
+// Joins parts with ":" into one hash input; false when the result would pass the limit.
 bool JoinHashInput(std::string& out, std::initializer_list<std::string_view> parts) {
     out.clear();
     bool first = true;
@@ -18,7 +19,7 @@ bool JoinHashInput(std::string& out, std::initializer_list<std::string_view> par
         out += part;
         first = false;
     }
-    return out.size() <= DigestAuth::kHashInputLimit;
+    return out.size() <= DigestAuth::kFieldLimit;
 }
 
 bool HasControlCharacter(std::string_view text) {
@@ -27,54 +28,115 @@ bool HasControlCharacter(std::string_view text) {
         return b < 0x20 || b == 0x7f;
     });
 }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The qop list offers "auth" ("auth,auth-int", "auth-int, auth", ...).
+bool OffersAuth(std::string_view list) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string_view item = list.substr(start, end - start);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t'))
+            item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t'))
+            item.remove_suffix(1);
+        if (EqualsNoCase(item, "auth"))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A server's value written back as a quoted string: quotes and backslashes escaped again, as
+// the server escaped them (the recorder's values contain neither).
+std::string Quoted(std::string_view value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+// Our own values (user name, request target) keep their bytes, backslashes included, as the
+// recorder has always received them; only a quote, which would end the value, is escaped.
+std::string QuotedAsIs(std::string_view value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
 } // namespace
 
-DigestAuth::DigestAuth(const SecondsClock& clock, RandomSource* random)
-    : clock_(clock), random_(random) {
+DigestAuth::DigestAuth(RandomSource* random) : random_(random) {
     if (!random_) {
         ownRandom_ = std::make_unique<RandomSource>();
         random_ = ownRandom_.get();
     }
 }
 
-bool DigestAuth::ParseChallenge(std::string_view text) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t space = text.find(' ', start);
-        const size_t end = space == std::string_view::npos ? text.size() : space;
-        const std::string_view token = text.substr(start, end - start);
-        start = end + 1;
+bool DigestAuth::CanAnswer(const AuthChallenge& challenge, std::string* why) {
+    std::string reason;
+    const auto algorithm = challenge.Param("algorithm");
+    const auto qop = challenge.Param("qop");
+    if (!challenge.Param("nonce"))
+        reason = "the Digest challenge names no nonce";
+    else if (algorithm && !EqualsNoCase(*algorithm, "MD5") && !EqualsNoCase(*algorithm, "MD5-sess"))
+        reason = "the device asks for Digest algorithm " + *algorithm + ", which is not supported";
+    else if (qop && !OffersAuth(*qop))
+        reason = "the device asks for Digest qop \"" + *qop + "\", which is not supported";
+    if (why)
+        *why = reason;
+    return reason.empty();
+}
 
-        const size_t eq = token.find('=');
-        if (eq == std::string_view::npos)
-            continue;
-        const std::string_view name = token.substr(0, eq);
-        std::string value;
-        for (char c : token.substr(eq + 1))
-            if (c != '"' && c != ',')
-                value += c;
-
-        if (name == "realm")
-            realm_ = std::move(value);
-        else if (name == "nonce")
-            nonce_ = std::move(value);
-        else if (name == "algorithm")
-            algorithm_ = std::move(value);
-        else if (name == "qop")
-            qop_ = std::move(value);
-    }
+bool DigestAuth::Take(const AuthChallenge& challenge) {
+    std::string why;
+    const bool answerable = CanAnswer(challenge, &why);
+    refusal_ = why;
+    realm_ = challenge.Param("realm").value_or("");
+    nonce_ = challenge.Param("nonce").value_or("");
+    const auto qop = challenge.Param("qop");
+    qop_ = qop && answerable ? "auth" : "";
+    algorithm_ = challenge.Param("algorithm").value_or("MD5");
+    session_ = EqualsNoCase(algorithm_, "MD5-sess");
+    const auto opaque = challenge.Param("opaque");
+    hasOpaque_ = opaque.has_value();
+    opaque_ = opaque.value_or("");
+    stale_ = EqualsNoCase(challenge.Param("stale").value_or(""), "true");
     clientNonce_ = MakeClientNonce();
-    std::transform(clientNonce_.begin(), clientNonce_.end(), clientNonce_.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
     nonceCount_ = 0;
-    return true;
+    return answerable;
+}
+
+bool DigestAuth::ParseChallenge(std::string_view text) {
+    std::optional<AuthChallenge> challenge;
+    if (text.size() <= kChallengeLimit)
+        challenge = ParseAuthParams(text);
+    if (!challenge) {
+        Take(AuthChallenge{}); // forget the old values: none of them belongs to this server now
+        refusal_ = text.size() > kChallengeLimit ? "the Digest challenge is too long"
+                                                 : "the Digest challenge could not be read";
+        return false;
+    }
+    challenge->scheme = "Digest";
+    return Take(*challenge);
 }
 
 std::string DigestAuth::MakeClientNonce() {
-    static constexpr std::string_view kAlphabet =
-        "0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static_assert(kAlphabet.size() == 82);
-    random_->Seed(static_cast<uint32_t>(clock_.NowSeconds()));
+    static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string nonce(32, '0');
     for (char& c : nonce)
         c = kAlphabet[random_->Draw(uint32_t(kAlphabet.size())) % kAlphabet.size()];
@@ -84,6 +146,8 @@ std::string DigestAuth::MakeClientNonce() {
 bool DigestAuth::BuildAuthorization(std::string& out, std::string_view user,
                                     std::string_view password, std::string_view method,
                                     std::string_view uri) {
+    if (!refusal_.empty())
+        return false; // never a wrong answer
     ++nonceCount_;
     char count[16];
     std::snprintf(count, sizeof count, "%.8u", nonceCount_);
@@ -97,19 +161,27 @@ bool DigestAuth::BuildAuthorization(std::string& out, std::string_view user,
     std::string input;
     if (!JoinHashInput(input, {deviceUser, realm_, devicePassword}))
         return false;
-    const std::string ha1 = Md5::Hex(input);
-    if (deviceUri.size() > kTargetLimit || deviceMethod.size() > kHashInputLimit)
+    std::string ha1 = Md5::Hex(input);
+    if (session_) {
+        if (!JoinHashInput(input, {ha1, nonce_, clientNonce_}))
+            return false;
+        ha1 = Md5::Hex(input);
+    }
+    if (deviceUri.size() > kTargetLimit || deviceMethod.size() > kFieldLimit)
         return false;
     const std::string ha2 = Md5::Hex(deviceMethod + ":" + deviceUri);
     if (!JoinHashInput(input, {ha1, nonce_, nonceCountText_, clientNonce_, qop_, ha2}))
         return false;
     const std::string response = Md5::Hex(input);
 
-    std::string line = "Authorization: Digest username=\"" + deviceUser + "\",realm=\"" + realm_ +
-                       "\",nonce=\"" + nonce_ + "\",uri=\"" + deviceUri + "\",cnonce=\"" +
-                       clientNonce_ + "\",nc=" + nonceCountText_ + ",algorithm=" + algorithm_ +
+    std::string line = "Authorization: Digest username=" + QuotedAsIs(deviceUser) +
+                       ",realm=" + Quoted(realm_) + ",nonce=" + Quoted(nonce_) +
+                       ",uri=" + QuotedAsIs(deviceUri) + ",cnonce=\"" + clientNonce_ +
+                       "\",nc=" + nonceCountText_ + ",algorithm=" + algorithm_ +
                        ",response=\"" + response + "\",qop=\"" + qop_ + "\"";
-    if (line.size() - deviceUri.size() > kHeaderLimit || HasControlCharacter(line))
+    if (hasOpaque_)
+        line += ",opaque=" + Quoted(opaque_);
+    if (line.size() - deviceUri.size() > kFieldLimit || HasControlCharacter(line))
         return false;
     out = std::move(line);
     return true;

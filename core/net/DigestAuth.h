@@ -1,19 +1,32 @@
 // HTTP Digest authentication state of one HTTP client: the values of the last challenge, the
 // client nonce and the nonce count, and the Authorization header line built from them.
 //
+// Challenges are read as servers write them (see AuthChallenge): any letter case of names,
+// blanks or none after commas, quoted values with commas and escaped quotes. Each challenge
+// stands alone: it replaces every value of the one before. What is answered:
+//  - algorithm MD5 (also when none is named) or MD5-sess; any other is refused;
+//  - qop absent, or a list that offers "auth" (chosen); a list without "auth" is refused;
+//  - opaque is echoed; stale=true is reported (Stale) so the client can retry with the new
+//    nonce.
+// A refused challenge builds no header until an answerable one arrives; Refusal says why.
+//
 // The response is the MD5 form with quality of protection,
 //   MD5(HA1:nonce:nc:cnonce:qop:HA2), HA1 = MD5(user:realm:password), HA2 = MD5(method:uri),
-// used whatever qop the challenge named (also none). The nonce count is written in decimal with
-// eight digits ("00000010" for the tenth header), which is what the recorders check.
+// (MD5-sess: HA1 = MD5(MD5(user:realm:password):nonce:cnonce)), used also when the challenge
+// named no qop. The nonce count is written in decimal with eight digits ("00000010" for the
+// tenth header), which is what the recorders check. For the recorder's challenge
+// (realm, nonce, qop="auth", algorithm=MD5) the header line is exactly
+//   Authorization: Digest username="u",realm="r",nonce="n",uri="/x",cnonce="c",nc=00000001,
+//   algorithm=MD5,response="…",qop="auth"
+// and an opaque value follows as ,opaque="…".
 //
-// Bounds: user:realm:password and the response input must each fit 255 bytes, and the header
-// line without the request target 399 characters; when one does not, no header is built. The
-// request target is ours and the device needs it whole, so it only has to stay within 4096
-// bytes (an add-camera target alone passes 170). Not thread-safe: it belongs to one HttpGet.
+// Bounds: a challenge is read up to kChallengeLimit bytes; each hash input and the header line
+// without the request target stay within kFieldLimit, the target within kTargetLimit. When one
+// does not, no header is built. Not thread-safe: it belongs to one HttpGet.
 #pragma once
 
+#include "core/net/AuthChallenge.h"
 #include "core/platform/RandomSource.h"
-#include "core/platform/SecondsClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,31 +35,30 @@
 
 class DigestAuth {
 public:
-    static constexpr size_t kHashInputLimit = 255;
-    static constexpr size_t kHeaderLimit = 399; // not counting the request target
+    static constexpr size_t kChallengeLimit = 4096;
+    static constexpr size_t kFieldLimit = 8192;
     static constexpr size_t kTargetLimit = 4096;
 
-    // The clock seeds the client nonce; `random` (not owned, may be null for the default
-    // generator) draws its characters. Both must outlive this object.
-    explicit DigestAuth(const SecondsClock& clock = SecondsClock::System(),
-                        RandomSource* random = nullptr);
+    // `random` (not owned, may be null for the system's source) draws the client nonce; it
+    // must outlive this object.
+    explicit DigestAuth(RandomSource* random = nullptr);
 
-    // Takes a challenge: the WWW-Authenticate value after "Digest ". Tokens are cut at every
-    // single space; in each, the name runs to the first "=" and the value follows with every
-    // double quote and comma removed. "realm", "nonce", "qop" and "algorithm" (case-sensitive)
-    // replace the stored values; names the challenge omits keep their old values. Then a new
-    // lower-cased client nonce is made and the nonce count restarts at 0. Always true.
+    // Whether a parsed Digest challenge can be answered; `why` gets the reason when not.
+    static bool CanAnswer(const AuthChallenge& challenge, std::string* why = nullptr);
+
+    // Takes a Digest challenge's parameters: every value is replaced, a new client nonce is
+    // made and the nonce count restarts. False when it is refused (see above).
+    bool Take(const AuthChallenge& challenge);
+    // The same from the text after "Digest "; a text over kChallengeLimit bytes or malformed
+    // is refused.
     bool ParseChallenge(std::string_view text);
 
-    // 32 characters drawn from "0-9a-zA-Z0-9" (82 characters, digits twice) after seeding the
-    // random source with the current second: two nonces made within one second are equal.
+    // 32 characters from 0-9 and a-z, drawn from the random source.
     std::string MakeClientNonce();
 
-    // Advances the nonce count and builds the whole line
-    //   Authorization: Digest username="u",realm="r",nonce="n",uri="/x",cnonce="c",nc=00000001,
-    //   algorithm=MD5,response="…",qop="auth"
-    // (one line, no CRLF). `uri` is the request target exactly as sent. Texts are hashed in the
-    // device encoding. False, with `out` untouched, when a bound is exceeded or the line would
+    // Advances the nonce count and builds the whole line (one line, no CRLF). `uri` is the
+    // request target exactly as sent. Texts are hashed in the device encoding. False, with
+    // `out` untouched, when the challenge was refused, a bound is exceeded or the line would
     // carry a control character (it must not split the request's header block).
     bool BuildAuthorization(std::string& out, std::string_view user, std::string_view password,
                             std::string_view method, std::string_view uri);
@@ -54,7 +66,10 @@ public:
     const std::string& Realm() const { return realm_; }
     const std::string& Nonce() const { return nonce_; }
     const std::string& Qop() const { return qop_; }
-    const std::string& Algorithm() const { return algorithm_; }
+    const std::string& Algorithm() const { return algorithm_; } // as the server wrote it
+    const std::string& Opaque() const { return opaque_; }
+    bool Stale() const { return stale_; }
+    const std::string& Refusal() const { return refusal_; } // empty when answerable
     const std::string& ClientNonce() const { return clientNonce_; }
     const std::string& NonceCountText() const { return nonceCountText_; }
     uint32_t NonceCount() const { return nonceCount_; }
@@ -64,11 +79,15 @@ private:
     std::string nonce_;
     std::string qop_;
     std::string algorithm_;
+    std::string opaque_;
+    bool hasOpaque_ = false;
+    bool session_ = false; // MD5-sess
+    bool stale_ = false;
+    std::string refusal_;
     std::string nonceCountText_;
     std::string clientNonce_;
     uint32_t nonceCount_ = 0;
 
-    const SecondsClock& clock_;
     std::unique_ptr<RandomSource> ownRandom_;
     RandomSource* random_;
 };

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +21,13 @@ std::string EnvValue(const char* name) {
     return value ? value : "";
 }
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
@@ -30,7 +39,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 } // namespace
 
-HttpGet::HttpGet(const SecondsClock& clock, RandomSource* random) : digest_(clock, random) {}
+HttpGet::HttpGet(RandomSource* random) : digest_(random) {}
 
 HttpGet::~HttpGet() { Close(); }
 
@@ -116,12 +125,11 @@ bool HttpGet::SendGetLocked(std::string_view path) {
         request.headers.push_back(BasicHeader(false));
     } else if (upFront) {
         request.headers.push_back(BasicHeader(true)); // the server took these credentials
-    } else if (authMode_ == kAuthDigest) {
-        std::string line;
-        if (digest_.BuildAuthorization(line, user_, password_, "GET", path))
-            request.headers.push_back(line);
     }
-    if (!transfer_.Begin(request))
+    bool digestSent = false;
+    if (authMode_ == kAuthDigest && !AddDigestAnswer(request, "GET", path, digestSent))
+        return false;
+    if (!BeginAnswered(request, "GET", path, digestSent))
         return false;
 
     // Credentials given with the connection answer a Basic challenge once, whatever the mode.
@@ -246,16 +254,50 @@ bool HttpGet::Post(Kind kind, std::string_view path, std::vector<std::string> he
     CurlTransfer::Request request = MakeRequest(kind, path);
     request.method = "POST";
     request.body = std::move(body);
-    if (authMode_ == kAuthBasic) {
+    bool digestSent = false;
+    if (authMode_ == kAuthBasic)
         request.headers.push_back(BasicHeader(true));
-    } else if (authMode_ == kAuthDigest) {
-        std::string line;
-        if (digest_.BuildAuthorization(line, user_, password_, "POST", path))
-            request.headers.push_back(line);
-    }
+    else if (authMode_ == kAuthDigest && !AddDigestAnswer(request, "POST", path, digestSent))
+        return false;
     request.headers.push_back("Expect:"); // the body goes out at once, as with any client
     for (std::string& h : headers)
         request.headers.push_back(std::move(h));
+    return BeginAnswered(request, "POST", path, digestSent);
+}
+
+bool HttpGet::AddDigestAnswer(CurlTransfer::Request& request, std::string_view method,
+                              std::string_view path, bool& added) {
+    added = false;
+    std::string line;
+    if (digest_.BuildAuthorization(line, user_, password_, method, path)) {
+        request.headers.push_back(std::move(line));
+        added = true;
+        return true;
+    }
+    if (digest_.Refusal().empty())
+        return true; // out of bounds: it goes without and meets a new challenge
+    transfer_.Drop();
+    transfer_.SetErrorText(digest_.Refusal());
+    return false;
+}
+
+bool HttpGet::BeginAnswered(CurlTransfer::Request& request, std::string_view method,
+                            std::string_view path, bool digestSent) {
+    if (!transfer_.Begin(request))
+        return false;
+    if (!digestSent || transfer_.Status() != 401)
+        return true;
+    const std::optional<AuthChallenge> challenge = DigestChallenge();
+    if (!challenge || !EqualsNoCase(challenge->Param("stale").value_or(""), "true"))
+        return true; // the credentials were refused: the 401 stands
+    std::string line;
+    if (!digest_.Take(*challenge) ||
+        !digest_.BuildAuthorization(line, user_, password_, method, path))
+        return true; // the 401 stands; CheckStatus takes the challenge again
+    transfer_.Drain(); // read the 401's body so the connection can be kept
+    std::erase_if(request.headers,
+                  [](const std::string& h) { return StartsWithNoCase(h, "Authorization:"); });
+    request.headers.push_back(std::move(line));
     return transfer_.Begin(request);
 }
 
@@ -295,12 +337,29 @@ int HttpGet::CheckStatus() {
 int HttpGet::CheckStatusLocked() {
     const int status = transfer_.HasRequest() ? transfer_.Status() : 0;
     if (status == 401) {
-        std::string header;
-        HeaderValue("WWW-Authenticate", header);
-        if (ParseAuthSchemeLocked(header) == kAuthDigest)
-            digest_.ParseChallenge(header);
+        const std::optional<AuthChallenge> challenge = DigestChallenge();
+        authMode_ = challenge ? kAuthDigest : kAuthBasic;
+        if (challenge)
+            digest_.Take(*challenge);
     }
     return status;
+}
+
+std::optional<AuthChallenge> HttpGet::DigestChallenge() const {
+    std::optional<AuthChallenge> first;
+    for (const std::string& value : transfer_.HeaderValues("WWW-Authenticate")) {
+        if (value.size() > DigestAuth::kChallengeLimit)
+            continue; // read no further than that
+        for (AuthChallenge& c : ParseAuthChallenges(value)) {
+            if (!c.IsScheme("Digest"))
+                continue;
+            if (DigestAuth::CanAnswer(c))
+                return c;
+            if (!first)
+                first = std::move(c); // answered with a clear refusal when nothing better comes
+        }
+    }
+    return first;
 }
 
 int HttpGet::ParseAuthScheme(std::string& header) {
@@ -315,7 +374,7 @@ int HttpGet::ParseAuthSchemeLocked(std::string& header) {
         scheme = header.substr(0, space);
         header.erase(0, space + 1);
     }
-    if (scheme == "Digest")
+    if (EqualsNoCase(scheme, "Digest"))
         authMode_ = kAuthDigest;
     return authMode_.load();
 }

@@ -10,7 +10,12 @@
 //  - Mode 1: every request carries the Digest header built by DigestAuth.
 //  - Form posts and uploads in mode 0 always carry Basic "user:password".
 // A 401 switches the mode (CheckStatus): Digest challenge -> 1, any other -> 0. The request that
-// met the 401 has failed; the next one authenticates accordingly.
+// met the 401 has failed; the next one authenticates accordingly. Every WWW-Authenticate value
+// of up to DigestAuth::kChallengeLimit bytes is read, and of several Digest challenges the
+// first one that can be answered is taken. A challenge that cannot be answered (another
+// algorithm, a qop without "auth") sends nothing more: later requests fail at once and
+// ErrorText says why. A Digest answer met by a 401 whose challenge says stale=true is sent
+// again at once with the new nonce, within the same call: an expired nonce is no failure.
 //
 // Certificates: GETs accept any server certificate (recorders use self-signed ones); form posts
 // need a trusted chain but forgive a name mismatch and expiry; uploads check everything. The
@@ -28,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,9 +46,8 @@ public:
     static constexpr size_t kHeaderValueLimit = 127; // longest header value a Query returns
     static constexpr const char* kBoundary = "-----------------------------7db8c2d40636";
 
-    // The clock and random source seed and draw the Digest client nonce (see DigestAuth).
-    explicit HttpGet(const SecondsClock& clock = SecondsClock::System(),
-                     RandomSource* random = nullptr);
+    // The random source draws the Digest client nonce (null: the system's; see DigestAuth).
+    explicit HttpGet(RandomSource* random = nullptr);
     virtual ~HttpGet();
     HttpGet(const HttpGet&) = delete;
     HttpGet& operator=(const HttpGet&) = delete;
@@ -83,8 +88,8 @@ public:
     bool QueryAuthenticateHeader(std::string& out) const;
     // Status of the last response (0 when unknown); on 401 takes the challenge as above.
     int CheckStatus();
-    // Mode 0, or 1 when the scheme before the first blank is exactly "Digest"; `header` keeps
-    // the text after that blank. The new mode is stored and returned.
+    // Mode 0, or 1 when the scheme before the first blank is "Digest" (any letter case);
+    // `header` keeps the text after that blank. The new mode is stored and returned.
     int ParseAuthScheme(std::string& header);
     void SetAuthMode(int mode);
     int AuthMode() const { return authMode_.load(); } // safe from any thread
@@ -102,6 +107,16 @@ private:
     enum class Kind { kGet, kForm, kUpload };
     CurlTransfer::Request MakeRequest(Kind kind, std::string_view path) const;
     bool HeaderValue(std::string_view name, std::string& out) const;
+    // The Digest challenge of the response to answer, if it carries one (see above).
+    std::optional<AuthChallenge> DigestChallenge() const;
+    // Adds the Digest answer for `method` and `path` to `request`; false (nothing sent, the
+    // reason in ErrorText) when the current challenge is refused. `added` tells whether a
+    // header went in (the bounds may leave it out).
+    bool AddDigestAnswer(CurlTransfer::Request& request, std::string_view method,
+                         std::string_view path, bool& added);
+    // Begin, plus the one retry of a Digest answer whose nonce went stale.
+    bool BeginAnswered(CurlTransfer::Request& request, std::string_view method,
+                       std::string_view path, bool digestSent);
     int CheckStatusLocked();
     int ParseAuthSchemeLocked(std::string& header);
     bool SendGetLocked(std::string_view path);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-CNvrDevice::CNvrDevice(Options options, const SecondsClock& clock, RandomSource* random)
-    : channel_(std::move(options.channel)), http_(clock, random),
+CNvrDevice::CNvrDevice(Options options, RandomSource* random)
+    : channel_(std::move(options.channel)), http_(random),
       securePort_(options.securePort) {}
 
 CNvrDevice::~CNvrDevice() {
@@ -40,13 +40,15 @@ bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::st
     port_ = secure ? securePort_ : port;
     user_ = user;
     password_ = password;
-    channel_.SetState(CHANNEL_WAITING);
+    // The UDP channel's socket and reply timer go now, and the command runs under a generation
+    // of its own: a late answer or time-out of an earlier exchange cannot touch its state.
+    generation_ = channel_.BeginExchange();
     if (!http_.Connect(host_, user_, password_, timeoutMs, secure ? 1 : 0, port_)) {
         {
             std::lock_guard lock(resultsMutex_);
             lastError_ = "the HTTP client could not be set up";
         }
-        channel_.SetState(CHANNEL_FAILED); // nobody will finish this command: say so
+        channel_.FinishExchange(generation_, CHANNEL_FAILED); // nobody else will end it
         return false;
     }
     {
@@ -81,7 +83,7 @@ void CNvrDevice::Finish(int state, const std::string& error) {
         std::lock_guard lock(resultsMutex_);
         lastError_ = error;
     }
-    channel_.SetState(state); // last: results are in place
+    channel_.FinishExchange(generation_, state); // last: results are in place
 }
 
 std::string CNvrDevice::FailedRequestText() const {

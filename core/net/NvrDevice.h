@@ -56,14 +56,14 @@ public:
     static constexpr size_t kReplyCapacity = 64000; // at most 63999 reply bytes are kept
     static constexpr int kStopGraceMs = 3000;
 
-    explicit CNvrDevice(Options options = {}, const SecondsClock& clock = SecondsClock::System(),
-                        RandomSource* random = nullptr);
+    // `random` draws the Digest client nonce (null: the system's source).
+    explicit CNvrDevice(Options options = {}, RandomSource* random = nullptr);
     ~CNvrDevice();
     CNvrDevice(const CNvrDevice&) = delete;
     CNvrDevice& operator=(const CNvrDevice&) = delete;
 
-    // Stops any running command (cancelling it), sets busy, connects and starts the worker for
-    // `code`. Secure commands always use port 443. False when the client could not be set up:
+    // Stops any running command (cancelling it), closes the UDP channel (socket and reply
+    // timer), sets busy under a new generation, connects and starts the worker for `code`. Secure commands always use port 443. False when the client could not be set up:
     // no worker runs and the state is CHANNEL_FAILED.
     bool StartCommand(int code, std::string_view host, int port, std::string_view user,
                       std::string_view password, uint32_t timeoutMs, bool secure);
@@ -156,6 +156,7 @@ private:
 
     // Inputs: written by the controlling thread only while no worker runs.
     int code_ = 0;
+    uint32_t generation_ = 0; // of the channel's state value, for this command
     std::string host_, user_, password_;
     int port_ = 0;
     int storageId_ = 0, raidType_ = 0, partition_ = 0, fileSystem_ = 0;

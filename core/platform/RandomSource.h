@@ -1,19 +1,14 @@
-// A seedable pseudo-random source for the core. The default is a per-object generator (no
-// shared state, so objects on different threads never race); tests derive from it to choose
-// the numbers drawn.
+// Random numbers for the core. The default reads the system's random source (getrandom), so
+// values drawn by two objects, or twice within one second, are unrelated; tests derive from it
+// to choose the numbers drawn.
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
-    // Restarts the sequence: the same seed gives the same draws.
-    virtual void Seed(uint32_t seed);
-    // A number in [0, bound), uniformly distributed; bound must be at least 1.
+    // A number in [0, bound), uniformly distributed; bound must be at least 1. Safe from any
+    // thread (the default keeps no state).
     virtual uint32_t Draw(uint32_t bound);
-
-private:
-    std::minstd_rand engine_;
 };

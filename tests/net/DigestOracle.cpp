@@ -29,9 +29,13 @@ std::map<std::string, std::string> ParseDigestAuthorization(const std::string& v
         std::string v;
         size_t next;
         if (eq + 1 < value.size() && value[eq + 1] == '"') {
-            const size_t close = value.find('"', eq + 2);
-            v = value.substr(eq + 2, close - eq - 2);
-            next = value.find(',', close);
+            size_t i = eq + 2;
+            for (; i < value.size() && value[i] != '"'; ++i) {
+                if (value[i] == '\\' && i + 1 < value.size())
+                    ++i;
+                v += value[i];
+            }
+            next = value.find(',', i);
         } else {
             next = value.find(',', eq);
             v = value.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
@@ -42,6 +46,25 @@ std::map<std::string, std::string> ParseDigestAuthorization(const std::string& v
         at = next + 1;
     }
     return out;
+}
+
+bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,
+                         const std::string& password, const DigestServerSide& server,
+                         const std::string& method, const std::string& target) {
+    auto p = ParseDigestAuthorization(authorization);
+    if (p["username"] != user || p["realm"] != server.realm || p["nonce"] != server.nonce ||
+        p["uri"] != target || p["qop"] != "auth" ||
+        p["algorithm"] != (server.algorithm.empty() ? "MD5" : server.algorithm))
+        return false;
+    if (server.opaque.empty() ? p.count("opaque") != 0 : p["opaque"] != server.opaque)
+        return false;
+    std::string ha1 = OracleMd5Hex(user + ":" + server.realm + ":" + password);
+    if (server.session)
+        ha1 = OracleMd5Hex(ha1 + ":" + server.nonce + ":" + p["cnonce"]);
+    const std::string ha2 = OracleMd5Hex(method + ":" + target);
+    const std::string expected = OracleMd5Hex(ha1 + ":" + server.nonce + ":" + p["nc"] + ":" +
+                                              p["cnonce"] + ":" + p["qop"] + ":" + ha2);
+    return p["response"] == expected;
 }
 
 bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,

@@ -4,12 +4,32 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
-// Parameters of an "Authorization: Digest a="x",b=y" value (quotes removed).
+// Parameters of an "Authorization: Digest a="x",b=y" value (quotes removed, backslash escapes
+// undone).
 std::map<std::string, std::string> ParseDigestAuthorization(const std::string& value);
 
-// True when `authorization` answers realm/nonce for this user, password, method and target with
-// the qop form of the response (RFC 2617, as the devices check it).
+// What the server put in its challenge and expects back.
+struct DigestServerSide {
+    DigestServerSide(std::string r, std::string n, std::string o = "", bool sess = false,
+                     std::string alg = "")
+        : realm(std::move(r)), nonce(std::move(n)), opaque(std::move(o)), session(sess),
+          algorithm(std::move(alg)) {}
+    std::string realm;
+    std::string nonce;
+    std::string opaque;       // must come back unchanged; empty: must not come back
+    bool session = false;     // MD5-sess
+    std::string algorithm;    // the value expected back, empty: "MD5"
+};
+
+// True when `authorization` answers the challenge for this user, password, method and target
+// with qop "auth", the algorithm and the opaque value expected.
+bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,
+                         const std::string& password, const DigestServerSide& server,
+                         const std::string& method, const std::string& target);
+// The recorder's check: realm, nonce and the qop form of the response (RFC 2617) with the qop
+// that was sent.
 bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,
                          const std::string& password, const std::string& realm,
                          const std::string& nonce, const std::string& method,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -14,16 +15,27 @@ struct CliResult {
     std::string out;
 };
 
-CliResult RunCli(const std::string& args) {
+// Runs skarvel-cli with `args`; its standard input is `input` (nothing when empty).
+CliResult RunCli(const std::string& args, const std::string& input = "") {
     CliResult r;
-    FILE* pipe = ::popen((std::string(SKARVEL_CLI_PATH) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
+    char inputPath[] = "/tmp/skarvel-cli-input-XXXXXX";
+    const int fd = ::mkstemp(inputPath);
+    if (fd < 0 || ::write(fd, input.data(), input.size()) != ssize_t(input.size()))
         return r;
+    ::close(fd);
+    FILE* pipe = ::popen((std::string(SKARVEL_CLI_PATH) + " " + args + " 2>/dev/null <" +
+                          inputPath).c_str(),
+                         "r");
+    if (!pipe) {
+        ::unlink(inputPath);
+        return r;
+    }
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
         r.out.append(buf, n);
     const int status = ::pclose(pipe);
+    ::unlink(inputPath);
     r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
@@ -57,5 +69,34 @@ TEST(CliGet, AnswersADigestChallengeWithOneMoreAttemptAndMapsTheExitCode) {
     EXPECT_EQ(r.out, "HTTP/1.1 404 Not Found\nnothing here");
 
     EXPECT_EQ(RunCli("get 127.0.0.1").exit, 1); // usage
+}
+// "--password -" takes the password from a line of standard input, so it never shows in the
+// process list; and what the device writes in its status line is shown escaped.
+TEST(CliGet, APasswordFromStandardInputAndAnEscapedStatusLine) {
+    ClearNetworkEnvironment();
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest& req, PeerConnection& c) {
+        if (req.Header("Authorization") == "Basic YWRtaW46czNjciN0") // admin:s3cr#t
+            c.Send("HTTP/1.1 200 \x1b[2J\x1b]0;owned\x07OK\r\nContent-Length: 2\r\n\r\nin");
+        else
+            c.Respond(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"NVR\"\r\n");
+    });
+    const std::string args = "get --user admin --password - --port " +
+                             std::to_string(peer.Port()) + " 127.0.0.1 /config/datetime";
+
+    CliResult r = RunCli(args, "s3cr#t\nsecond line\n");
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.out, "HTTP/1.1 200 \\x1b[2J\\x1b]0;owned\\x07OK\nin");
+    r = RunCli(args, "s3cr#t\r\n"); // a line from a Windows editor
+    EXPECT_EQ(r.exit, 0);
+    r = RunCli(args, ""); // no line to read: nothing is sent
+    const size_t before = peer.Requests().size();
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(peer.Requests().size(), before);
+    // A password given on the command line still works.
+    r = RunCli("get --user admin --password s3cr#t --port " + std::to_string(peer.Port()) +
+               " 127.0.0.1 /config/datetime");
+    EXPECT_EQ(r.exit, 0);
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -126,6 +127,154 @@ TEST_F(HttpGetTest, DigestChallengeFailsOnceThenEveryRequestAuthenticates) {
     ASSERT_TRUE(http.SendGet("/config/storageinfo?storageid=1"));
     EXPECT_EQ(counts, (std::vector<std::string>{"00000001", "00000002"}));
     EXPECT_EQ(peer.Connections(), 1);
+}
+
+// Challenges as other cameras, a proxy in front of a recorder or newer firmware write them.
+// The server checks each answer itself (OpenSSL's MD5): the first GET meets the challenge, the
+// next one must be let in, or, for what we cannot answer, refused here with nothing sent.
+TEST_F(HttpGetTest, DigestChallengesAsServersWriteThem) {
+    const std::string longNonce(700, 'n'), longOpaque(300, 'o');
+    struct Case {
+        const char* name;
+        std::vector<std::string> challenges; // one WWW-Authenticate header each
+        DigestServerSide server;
+        const char* refusal; // "" when the second GET must get in
+    };
+    const Case cases[] = {
+        {"qop list", {R"(Digest realm="NVR", nonce="n1", qop="auth,auth-int", algorithm=MD5)"},
+         {"NVR", "n1"}, ""},
+        {"no blanks, names in any case, auth second",
+         {R"(Digest REALM="NVR",NONCE="n2",Qop="auth-int,auth",Algorithm=MD5)"},
+         {"NVR", "n2"}, ""},
+        {"quoted commas and escaped quotes",
+         {R"(Digest realm="Cam \"7\", yard", nonce="a,b", qop="auth")"},
+         {"Cam \"7\", yard", "a,b"}, ""},
+        {"opaque echoed", {R"(Digest realm="NVR", nonce="n4", opaque="5ccc069c40", qop="auth")"},
+         {"NVR", "n4", "5ccc069c40"}, ""},
+        {"MD5-sess", {R"(Digest realm="NVR", nonce="n5", qop="auth", algorithm=MD5-sess)"},
+         {"NVR", "n5", "", true, "MD5-sess"}, ""},
+        {"a challenge of 1 KiB",
+         {"Digest realm=\"NVR\", nonce=\"" + longNonce + "\", opaque=\"" + longOpaque +
+          "\", qop=\"auth\""},
+         {"NVR", longNonce, longOpaque}, ""},
+        {"SHA-256 offered first, MD5 second",
+         {R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=SHA-256)",
+          R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=MD5)"},
+         {"NVR", "n7"}, ""},
+        {"Basic and Digest in one header",
+         {R"(Basic realm="NVR", Digest realm="NVR", nonce="n8", qop="auth")"}, {"NVR", "n8"}, ""},
+        {"SHA-256 alone", {R"(Digest realm="NVR", nonce="n9", qop="auth", algorithm=SHA-256)"},
+         {"NVR", "n9"}, "SHA-256"},
+        {"auth-int alone", {R"(Digest realm="NVR", nonce="n10", qop="auth-int")"},
+         {"NVR", "n10"}, "auth-int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer;
+        peer.OnRequest([&](const PeerRequest& req, PeerConnection& conn) {
+            if (DigestAnswerIsRight(req.Header("Authorization"), "admin", "pw", c.server, "GET",
+                                    req.target)) {
+                conn.Respond(200, "OK", "in");
+                return;
+            }
+            if (req.Header("Authorization").rfind("Digest ", 0) == 0) {
+                ADD_FAILURE() << "refused: " << req.Header("Authorization");
+            }
+            std::string headers;
+            for (const std::string& challenge : c.challenges)
+                headers += "WWW-Authenticate: " + challenge + "\r\n";
+            conn.Respond(401, "Unauthorized", "", headers);
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
+        EXPECT_FALSE(http.SendGet("/config/datetime"));
+        EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
+        const size_t sent = peer.Requests().size();
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(http.SendGet("/config/datetime")) << http.ErrorText();
+            EXPECT_EQ(ReadAll(http), "in");
+        } else {
+            EXPECT_FALSE(http.SendGet("/config/datetime"));
+            EXPECT_NE(http.ErrorText().find(c.refusal), std::string::npos) << http.ErrorText();
+            EXPECT_EQ(peer.Requests().size(), sent); // no wrong answer goes out
+        }
+    }
+}
+
+// A challenge is read up to a few KiB; one longer than that is not taken at all.
+TEST_F(HttpGetTest, AnOversizedChallengeIsNotRead) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Respond(401, "Unauthorized", "",
+                  "WWW-Authenticate: Digest realm=\"NVR\", nonce=\"" + std::string(5000, 'n') +
+                      "\"\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
+    EXPECT_FALSE(http.SendGet("/config/datetime"));
+    EXPECT_EQ(http.AuthMode(), HttpGet::kAuthBasic);
+}
+
+// A server that limits a nonce's life says stale=true: the same call answers the new nonce
+// (count back at 1) and succeeds. It retries once only, and not after a refused password.
+TEST_F(HttpGetTest, AStaleNonceIsAnsweredAgainWithinTheSameCall) {
+    for (const bool staleForever : {false, true}) {
+        SCOPED_TRACE(staleForever ? "stale every time" : "stale once");
+        ScriptedPeer peer;
+        std::mutex mutex;
+        int round = 0; // which nonce is current
+        std::vector<std::string> seen;
+        peer.OnRequest([&](const PeerRequest& req, PeerConnection& c) {
+            std::lock_guard lock(mutex);
+            const std::string auth = req.Header("Authorization");
+            seen.push_back(ParseDigestAuthorization(auth)["nonce"] + "/" +
+                           ParseDigestAuthorization(auth)["nc"]);
+            auto answers = [&](int r) {
+                return r >= 0 && DigestAnswerIsRight(auth, "admin", "pw",
+                                                     {"NVR", "nonce" + std::to_string(r)},
+                                                     "GET", req.target);
+            };
+            bool stale = answers(round - 1); // right, but for the nonce that just expired
+            if (answers(round)) {
+                ++round; // the next request finds this nonce expired
+                if (!staleForever || round == 1) {
+                    c.Respond(200, "OK", "in");
+                    return;
+                }
+                stale = true;
+            }
+            c.Respond(401, "Unauthorized", "",
+                      "WWW-Authenticate: Digest realm=\"NVR\", nonce=\"nonce" +
+                          std::to_string(round) + "\", qop=\"auth\"" +
+                          (stale ? ", stale=true" : "") + "\r\n");
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
+        EXPECT_FALSE(http.SendGet("/a")); // the first challenge
+        EXPECT_TRUE(http.SendGet("/a"));  // answered: nonce0 expires behind it
+        const bool second = http.SendGet("/a");
+        std::lock_guard lock(mutex);
+        if (!staleForever) {
+            EXPECT_TRUE(second);
+            EXPECT_EQ(seen, (std::vector<std::string>{"/", "nonce0/00000001", "nonce0/00000002",
+                                                      "nonce1/00000001"}));
+        } else {
+            EXPECT_FALSE(second);
+            EXPECT_EQ(seen.size(), 4u); // one retry, no loop
+        }
+    }
+
+    // A wrong password meets a challenge without stale: no retry.
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Respond(401, "Unauthorized", "",
+                  "WWW-Authenticate: Digest realm=\"NVR\", nonce=\"n\", qop=\"auth\"\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "wrong", 2000, 0, peer.Port()));
+    EXPECT_FALSE(http.SendGet("/a"));
+    EXPECT_FALSE(http.SendGet("/a"));
+    EXPECT_EQ(peer.Requests().size(), 2u);
 }
 
 TEST_F(HttpGetTest, Status409FailsWithTheResponseReadable) {
@@ -263,14 +412,14 @@ TEST_F(HttpGetTest, HeaderQueriesRefuseValuesOver127Characters) {
     EXPECT_FALSE(http.QueryAuthenticateHeader(challenge));
 }
 
-TEST_F(HttpGetTest, ParseAuthSchemeIsExactAndKeepsTheRest) {
+TEST_F(HttpGetTest, ParseAuthSchemeIgnoresLetterCaseAndKeepsTheRest) {
     HttpGet http;
     const struct {
         const char* header;
         int mode;
         const char* rest;
     } cases[] = {{"Digest realm=\"x\"", 1, "realm=\"x\""},
-                 {"digest realm=\"x\"", 0, "realm=\"x\""},
+                 {"digest realm=\"x\"", 1, "realm=\"x\""}, // schemes ignore letter case
                  {"Basic realm=\"x\"", 0, "realm=\"x\""},
                  {"Digest", 1, "Digest"},
                  {"", 0, ""}};

@@ -2,6 +2,7 @@
 #include "ScriptedPeer.h"
 #include "TestPki.h"
 
+#include "core/discovery/UdpSocket.h"
 #include "core/net/NvrDevice.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,12 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 struct Reply {
-    Reply(int s, std::string b, std::string h = "")
-        : status(s), body(std::move(b)), extraHeaders(std::move(h)) {}
+    Reply(int s, std::string b, std::string h = "", std::chrono::milliseconds d = {})
+        : status(s), body(std::move(b)), extraHeaders(std::move(h)), delay(d) {}
     int status;
     std::string body;
     std::string extraHeaders;
+    std::chrono::milliseconds delay; // before the answer goes out
 };
 
 // A recorder or camera reduced to a table of answers, on a plain and a TLS port. Unknown
@@ -45,6 +47,7 @@ public:
                 c.Stall();
                 return;
             }
+            std::this_thread::sleep_for(reply.delay);
             c.Respond(reply.status, reply.status == 200 ? "OK" : "Failed", reply.body,
                       reply.extraHeaders);
         };
@@ -334,5 +337,53 @@ TEST_F(NvrDeviceTest, DestroyingTheControllerEndsAStalledCommand) {
         std::this_thread::sleep_for(200ms);
     }
     EXPECT_LT(Clock::now() - start, 600ms);
+}
+// The camera page's sequence: a UDP verify answered at once, then an HTTP command that takes
+// longer than the verify's 3 s reply timer. In the second round the device repeats its answer
+// a second later, as one heard through a second path would be. Neither the timer nor the
+// repeat may touch the HTTP command's state.
+TEST_F(NvrDeviceTest, AnEarlierUdpExchangeNeverChangesALaterHttpCommand) {
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "answer repeated" : "reply timer");
+        CUdpSocket camera(0, [repeat](CUdpSocket& s, const CUdpSocket::Sender& from,
+                                      const uint8_t* d, size_t n) {
+            if (n < 22)
+                return;
+            std::vector<uint8_t> answer(d, d + 22); // the request's header: opcode, MAC, address
+            answer[16] = answer[17] = 0;             // status 0
+            answer.resize(26, 0);
+            answer[22] = 1; // accepted
+            s.Send(from.address, from.port, answer.data(), answer.size());
+            if (repeat) {
+                std::this_thread::sleep_for(1s);
+                s.Send(from.address, from.port, answer.data(), answer.size());
+            }
+        });
+        ASSERT_TRUE(camera.Open("127.0.0.1"));
+        NvrDeviceOptions options{{}, device.SecurePort()};
+        options.channel.destination = "127.0.0.1";
+        CNvrDevice local(options);
+
+        ASSERT_TRUE(local.Channel().OpenChannel("127.0.0.1"));
+        ASSERT_TRUE(local.Channel().VerifyAccount("192.168.0.30", "00:1b:aa:0c:0d:ef", "admin",
+                                                  "", camera.LocalPort()));
+        for (int i = 0; i < 200 && local.State() == CHANNEL_WAITING; ++i)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(local.Channel().VerifySummary(), 1);
+
+        device.Answer("/config/storageformatpoll", {{200, "status=3\r\n", "", 3600ms}});
+        const auto start = Clock::now();
+        ASSERT_TRUE(local.PollFormat("127.0.0.1", Port(), "admin", "pw"));
+        std::this_thread::sleep_until(start + 1500ms); // a repeated answer has come and gone
+        EXPECT_EQ(local.State(), CHANNEL_WAITING);
+        std::this_thread::sleep_until(start + 3300ms); // the verify's timer is past due
+        EXPECT_EQ(local.State(), CHANNEL_WAITING);
+        for (int i = 0; i < 400 && local.State() == CHANNEL_WAITING; ++i)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(local.State(), CHANNEL_READY);
+        EXPECT_EQ(local.FormatStatus(), 3); // this command's result, not an empty "done"
+        std::this_thread::sleep_for(500ms);
+        EXPECT_EQ(local.State(), CHANNEL_READY);
+    }
 }
 } // namespace

@@ -1,19 +1,15 @@
+#include "core/net/AuthChallenge.h"
 #include "core/net/DigestAuth.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
-struct FixedClock : SecondsClock {
-    int64_t now = 1700000000;
-    int64_t NowSeconds() const override { return now; }
-};
-
-// Draws 0, 1, 2, ... so the client nonce is the first 32 alphabet characters.
+// Draws 0, 1, 2, ... so the first client nonce is the first 32 alphabet characters.
 struct CountingRandom : RandomSource {
     uint32_t next = 0;
-    void Seed(uint32_t) override { next = 0; }
     uint32_t Draw(uint32_t bound) override { return next++ % bound; }
 };
 
@@ -21,9 +17,8 @@ constexpr const char* kPinnedNonce = "0123456789abcdefghijklmnopqrstuv";
 constexpr const char* kChallenge = R"(realm="NVR", nonce="abc", qop="auth", algorithm=MD5)";
 
 struct DigestFixture : ::testing::Test {
-    FixedClock clock;
     CountingRandom random;
-    DigestAuth digest{clock, &random};
+    DigestAuth digest{&random};
 
     std::string Header(const char* uri = "/config/datetime") {
         std::string line;
@@ -60,36 +55,92 @@ TEST_F(DigestFixture, ExactHeaderBytesAndDecimalNonceCount) {
     EXPECT_NE(Header().find(",nc=00000001,"), std::string::npos);
 }
 
-TEST_F(DigestFixture, ChallengeTokenRules) {
+// Challenges as servers write them. Each one stands alone: what it omits is not kept from the
+// challenge before.
+TEST_F(DigestFixture, ChallengesAsServersWriteThem) {
     struct Case {
         const char* name;
-        const char* first;  // challenge before
-        const char* second; // challenge after
+        std::string challenge; // after "Digest "
         const char* realm;
-        const char* nonce;
+        std::string nonce;
         const char* qop;
         const char* algorithm;
+        std::string opaque;
+        bool stale;
+        const char* refusal; // part of the reason, "" when answered
     };
     const Case cases[] = {
-        {"quoted two-word realm keeps its first word", R"(realm="My NVR", nonce="n1")", "",
-         "My", "n1", "", ""},
-        {"omitted names keep earlier values", kChallenge, R"(nonce="n2")", "NVR", "n2", "auth",
-         "MD5"},
-        {"names are case-sensitive", R"(Realm="X", NONCE="y", nonce="z")", "", "", "z", "", ""},
-        {"value keeps further = and loses quotes and commas", R"(nonce="a=b,c"",)", "", "",
-         "a=bc", "", ""},
-        {"double spaces and bare words are skipped", R"(stale  realm="R"  junk qop=auth-int)",
-         "", "R", "", "auth-int", ""},
+        {"the recorder's form", kChallenge, "NVR", "abc", "auth", "MD5", "", false, ""},
+        {"qop list chooses auth", R"(realm="R", nonce="n", qop="auth,auth-int")", "R", "n",
+         "auth", "MD5", "", false, ""},
+        {"auth second in the list, blanks inside",
+         R"(realm="R", nonce="n", qop=" auth-int , auth ")", "R", "n", "auth", "MD5", "", false,
+         ""},
+        {"no blanks after commas, names in any case",
+         R"(REALM="R",Nonce="n",QoP="auth",ALGORITHM=md5,Opaque="o")", "R", "n", "auth", "md5",
+         "o", false, ""},
+        {"quoted commas, escaped quotes and a two-word realm",
+         R"(realm="Front door, \"east\"", nonce="a,b=c", qop="auth")", "Front door, \"east\"",
+         "a,b=c", "auth", "MD5", "", false, ""},
+        {"blanks around =", R"(realm = "R" , nonce= n , qop =auth)", "R", "n", "auth", "MD5",
+         "", false, ""},
+        {"unknown names are ignored", R"(domain="/ /config", realm="R", nonce="n", userhash=false)",
+         "R", "n", "", "MD5", "", false, ""},
+        {"stale in any case", R"(realm="R", nonce="n2", qop="auth", stale=TRUE)", "R", "n2",
+         "auth", "MD5", "", true, ""},
+        {"stale=false", R"(realm="R", nonce="n2", stale="false")", "R", "n2", "", "MD5", "",
+         false, ""},
+        {"MD5-sess", R"(realm="R", nonce="n", qop="auth", algorithm=MD5-sess)", "R", "n", "auth",
+         "MD5-sess", "", false, ""},
+        {"a long challenge", "realm=\"R\", nonce=\"" + std::string(1500, 'n') +
+                                 "\", opaque=\"" + std::string(1500, 'o') + "\", qop=\"auth\"",
+         "R", std::string(1500, 'n'), "auth", "MD5", std::string(1500, 'o'), false, ""},
+        {"SHA-256 is refused", R"(realm="R", nonce="n", algorithm=SHA-256)", "R", "n", "",
+         "SHA-256", "", false, "SHA-256"},
+        {"auth-int alone is refused", R"(realm="R", nonce="n", qop="auth-int")", "R", "n", "",
+         "MD5", "", false, "auth-int"},
+        {"no nonce is refused", R"(realm="R", qop="auth")", "R", "", "", "MD5", "", false,
+         "nonce"},
+        {"an unterminated quote is refused", R"(realm="R", nonce="n)", "", "", "", "MD5", "",
+         false, "could not be read"},
+        {"beyond the bound", "realm=\"R\", nonce=\"" + std::string(DigestAuth::kChallengeLimit, 'n') +
+                                 "\"",
+         "", "", "", "MD5", "", false, "too long"},
     };
     for (const Case& c : cases) {
-        DigestAuth d(clock, &random);
-        d.ParseChallenge(c.first);
-        d.ParseChallenge(c.second);
-        EXPECT_EQ(d.Realm(), c.realm) << c.name;
-        EXPECT_EQ(d.Nonce(), c.nonce) << c.name;
-        EXPECT_EQ(d.Qop(), c.qop) << c.name;
-        EXPECT_EQ(d.Algorithm(), c.algorithm) << c.name;
+        SCOPED_TRACE(c.name);
+        DigestAuth d(&random);
+        d.ParseChallenge(R"(realm="old", nonce="old", qop="auth", opaque="old")");
+        EXPECT_EQ(d.ParseChallenge(c.challenge), std::string(c.refusal).empty());
+        EXPECT_EQ(d.Realm(), c.realm);
+        EXPECT_EQ(d.Nonce(), c.nonce);
+        EXPECT_EQ(d.Qop(), c.qop);
+        EXPECT_EQ(d.Algorithm(), c.algorithm);
+        EXPECT_EQ(d.Stale(), c.stale);
+        EXPECT_NE(d.Refusal().find(c.refusal), std::string::npos) << d.Refusal();
+        std::string line = "untouched";
+        EXPECT_EQ(d.BuildAuthorization(line, "admin", "pw", "GET", "/"),
+                  std::string(c.refusal).empty());
+        if (!c.opaque.empty())
+            EXPECT_NE(line.find(",opaque=\"" + c.opaque + "\""), std::string::npos) << line;
+        else
+            EXPECT_EQ(line.find("opaque"), std::string::npos) << line;
     }
+}
+
+TEST_F(DigestFixture, Md5SessAndEscapedValuesHashAndWriteAsTheServerMeansThem) {
+    digest.ParseChallenge(R"(realm="NVR", nonce="abc", qop="auth", algorithm=MD5-sess)");
+    EXPECT_NE(Header().find(",algorithm=MD5-sess,response=\"4594ca7c388108670b06ed622d0cacf5\""),
+              std::string::npos);
+
+    DigestAuth quoted(&random);
+    random.next = 0;
+    quoted.ParseChallenge(R"(realm="Front door, \"east\"", nonce="a,b=c", qop="auth")");
+    std::string line;
+    ASSERT_TRUE(quoted.BuildAuthorization(line, "admin", "123456", "GET", "/config/datetime"));
+    EXPECT_NE(line.find(R"(realm="Front door, \"east\"",nonce="a,b=c",)"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("response=\"a9750d0e48cf4dd2bbb5efe21be31a93\""), std::string::npos);
 }
 
 TEST_F(DigestFixture, EmptyQopStillUsesTheQopFormAndQuotesIt) {
@@ -104,18 +155,15 @@ TEST_F(DigestFixture, EmptyQopStillUsesTheQopFormAndQuotesIt) {
 TEST_F(DigestFixture, InputsBeyondTheBoundsGiveNoHeader) {
     digest.ParseChallenge(kChallenge);
     std::string line = "untouched";
-    // user:realm:password is exactly 255 bytes: fits.
-    const std::string fits(255 - std::string(":NVR:").size() - 1, 'p');
+    // user:realm:password exactly at the bound fits; one byte more does not.
+    const std::string fits(DigestAuth::kFieldLimit - std::string("a:NVR:").size(), 'p');
     EXPECT_TRUE(digest.BuildAuthorization(line, "a", fits, "GET", "/"));
     line = "untouched";
     EXPECT_FALSE(digest.BuildAuthorization(line, "a", fits + "p", "GET", "/"));
     EXPECT_EQ(line, "untouched");
-    // The response input: nonce and qop from the server must leave room in 255 bytes.
-    DigestAuth greedy(clock, &random);
-    greedy.ParseChallenge("nonce=\"" + std::string(120, 'n') + "\" qop=" + std::string(40, 'q'));
-    EXPECT_FALSE(greedy.BuildAuthorization(line, "a", "b", "GET", "/"));
-    // Everything but the target passes 399 characters.
-    EXPECT_FALSE(digest.BuildAuthorization(line, std::string(240, 'u'), "p", "GET", "/"));
+    // The header line without the target passes the bound.
+    EXPECT_FALSE(digest.BuildAuthorization(line, std::string(DigestAuth::kFieldLimit, 'u'), "p",
+                                           "GET", "/"));
     EXPECT_EQ(line, "untouched");
     // The target is ours and goes whole, up to 4096 bytes: an add-camera target is long.
     const std::string target = "/config/addavdev?avdevid=0&" + std::string(400, 'v');
@@ -127,30 +175,58 @@ TEST_F(DigestFixture, InputsBeyondTheBoundsGiveNoHeader) {
 }
 
 TEST_F(DigestFixture, ControlCharactersNeverReachTheHeaderLine) {
-    digest.ParseChallenge("realm=\"NVR\rX-Injected: 1\" nonce=\"abc\"");
+    for (const char* challenge : {"realm=\"NVR\rX-Injected: 1\" nonce=\"abc\"",
+                                  "realm=NVR, nonce=\"abc\", opaque=\"a\\\nb\""}) {
+        DigestAuth d(&random);
+        d.ParseChallenge(challenge);
+        std::string line = "untouched";
+        EXPECT_FALSE(d.BuildAuthorization(line, "admin", "pw", "GET", "/")) << challenge;
+        EXPECT_EQ(line, "untouched");
+    }
+    // Our own values: a line break in the target or user name never makes a header either.
+    digest.ParseChallenge(kChallenge);
     std::string line = "untouched";
-    EXPECT_FALSE(digest.BuildAuthorization(line, "admin", "pw", "GET", "/"));
+    EXPECT_FALSE(digest.BuildAuthorization(line, "admin", "pw", "GET", "/a\r\nX: 1"));
     EXPECT_EQ(line, "untouched");
 }
 
-TEST(DigestClientNonce, ThirtyTwoLowerCaseCharactersSeededByTheSecond) {
-    FixedClock clock;
-    DigestAuth a(clock), b(clock);
+TEST(DigestClientNonce, DrawnFromTheSystemSourceNotTheClock) {
+    DigestAuth a, b;
     a.ParseChallenge("nonce=\"x\"");
     b.ParseChallenge("nonce=\"x\"");
     ASSERT_EQ(a.ClientNonce().size(), 32u);
     EXPECT_EQ(a.ClientNonce().find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"),
               std::string::npos)
         << a.ClientNonce();
-    // Same second, same nonce; another second, another nonce.
-    EXPECT_EQ(a.ClientNonce(), b.ClientNonce());
-    clock.now += 1;
-    b.ParseChallenge("nonce=\"x\"");
+    // Two objects within the same second, and one object twice: never the same nonce.
     EXPECT_NE(a.ClientNonce(), b.ClientNonce());
-    // Before lower-casing the upper-case half of the alphabet is reachable.
-    std::string raw;
-    for (int i = 0; i < 20; ++i, clock.now += 7)
-        raw += a.MakeClientNonce();
-    EXPECT_NE(raw.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+    std::set<std::string> seen;
+    std::set<char> used;
+    for (int i = 0; i < 50; ++i) {
+        const std::string n = a.MakeClientNonce();
+        seen.insert(n);
+        used.insert(n.begin(), n.end());
+    }
+    EXPECT_EQ(seen.size(), 50u);
+    EXPECT_EQ(used.size(), 36u); // 1600 draws reach every character
+}
+
+TEST(AuthChallenges, SeveralChallengesInOneValue) {
+    const auto list = ParseAuthChallenges(
+        R"(Basic realm="NVR", Negotiate, Bearer dXNlcg==, Digest realm="a, b", nonce=n,qop="auth")");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_TRUE(list[0].IsScheme("basic"));
+    EXPECT_EQ(list[0].Param("realm"), "NVR");
+    EXPECT_TRUE(list[1].IsScheme("Negotiate"));
+    EXPECT_TRUE(list[1].params.empty());
+    EXPECT_TRUE(list[2].IsScheme("Bearer"));
+    EXPECT_TRUE(list[3].IsScheme("DIGEST"));
+    EXPECT_EQ(list[3].Param("realm"), "a, b");
+    EXPECT_EQ(list[3].Param("nonce"), "n");
+    EXPECT_EQ(list[3].Param("qop"), "auth");
+    // A challenge that breaks off is dropped; the ones before it stay.
+    EXPECT_EQ(ParseAuthChallenges(R"(Basic realm="x", Digest realm="y)").size(), 1u);
+    EXPECT_TRUE(ParseAuthChallenges("").empty());
+    EXPECT_TRUE(ParseAuthChallenges(R"(Digest realm="\)").empty()); // a backslash at the end
 }
 } // namespace

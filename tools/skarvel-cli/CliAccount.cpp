@@ -3,8 +3,10 @@
 #include "core/discovery/CommandChannel.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliSearch.h"
+#include "tools/skarvel-cli/PasswordArgument.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -26,9 +28,20 @@ bool OpenTowards(const std::string& ip, const char* who, CDeviceSearch& search,
         return false;
     }
     if (!channel.OpenChannel(search.AdapterAddress(adapter))) {
-        std::fprintf(stderr, "skarvel-cli %s: cannot open a socket on %s\n", who,
-                     search.AdapterAddress(adapter).c_str());
+        std::fprintf(stderr, "skarvel-cli %s: %s\n", who, channel.LastError().c_str());
         return false;
+    }
+    return true;
+}
+
+// Resolves "-" arguments from standard input, in order; prints why when that fails.
+bool ReadPasswords(const char* who, std::initializer_list<std::string*> passwords) {
+    for (std::string* password : passwords) {
+        std::string why;
+        if (!ReadPasswordArgument(*password, stdin, why)) {
+            std::fprintf(stderr, "skarvel-cli %s: %s\n", who, why.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -45,11 +58,14 @@ int CliVerify(int argc, char** argv) {
         std::fprintf(stderr, "usage: skarvel-cli verify IP MAC USER PASSWORD\n");
         return kNoAnswer;
     }
+    std::string password = argv[3];
+    if (!ReadPasswords("verify", {&password}))
+        return kNoAnswer;
     CDeviceSearch search;
     CommandChannel channel;
     if (!OpenTowards(argv[0], "verify", search, channel))
         return kNoAnswer;
-    if (!channel.VerifyAccount(argv[0], argv[1], argv[2], argv[3])) {
+    if (!channel.VerifyAccount(argv[0], argv[1], argv[2], password)) {
         std::fprintf(stderr, "skarvel-cli verify: %s\n", channel.LastError().c_str());
         return kNoAnswer;
     }
@@ -72,11 +88,14 @@ int CliSetPassword(int argc, char** argv) {
         std::fprintf(stderr, "usage: skarvel-cli set-password IP MAC USER CURRENT NEW\n");
         return kNoAnswer;
     }
+    std::string current = argv[3], newPassword = argv[4];
+    if (!ReadPasswords("set-password", {&current, &newPassword}))
+        return kNoAnswer;
     CDeviceSearch search;
     CommandChannel channel;
     if (!OpenTowards(argv[0], "set-password", search, channel))
         return kNoAnswer;
-    if (!channel.SetAccountPassword(argv[0], argv[1], argv[2], argv[3], argv[4])) {
+    if (!channel.SetAccountPassword(argv[0], argv[1], argv[2], current, newPassword)) {
         std::fprintf(stderr, "skarvel-cli set-password: %s\n", channel.LastError().c_str());
         return kNoAnswer;
     }

@@ -1,3 +1,4 @@
+#include "core/codec/TerminalEscape.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliSearch.h"
 
@@ -12,7 +13,7 @@ std::string JsonString(const std::string& s) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7f) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
@@ -56,7 +57,8 @@ int CliDiscover(int argc, char** argv) {
                         JsonString(mac).c_str(), port, JsonString(adapter).c_str(),
                         records[i].unique ? "true" : "false");
         } else {
-            std::printf("%-24s %-15s %s  http %-5d via %-15s%s\n", model.c_str(), address.c_str(),
+            std::printf("%-24s %-15s %s  http %-5d via %-15s%s\n",
+                        EscapeForTerminal(model).c_str(), address.c_str(),
                         mac.c_str(), port, adapter.c_str(), records[i].unique ? "" : "  (again)");
         }
     }

@@ -1,8 +1,12 @@
 // get: one GET through the wizard's HTTP client, to see exactly what a recorder or camera
 // answers. A Digest challenge met by the first attempt is answered by one more attempt, as a
 // page does by starting its command again.
+#include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "tools/skarvel-cli/CliCommands.h"
+#include "tools/skarvel-cli/PasswordArgument.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +16,7 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: skarvel-cli get [--secure] [--port N] [--user U] [--password P] [--timeout MS] "
+    "usage: skarvel-cli get [--secure] [--port N] [--user U] [--password P|-] [--timeout MS] "
     "HOST TARGET\n";
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -46,6 +50,11 @@ int CliGet(int argc, char** argv) {
             user = argv[++i];
         } else if (!std::strcmp(arg, "--password") && hasValue) {
             password = argv[++i];
+            std::string why;
+            if (!ReadPasswordArgument(password, stdin, why)) {
+                std::fprintf(stderr, "skarvel-cli get: %s\n", why.c_str());
+                return 1;
+            }
         } else if (arg[0] == '-' && arg[1] == '-') {
             std::fprintf(stderr, "skarvel-cli get: unknown or incomplete option %s\n%s", arg,
                          kUsage);
@@ -74,17 +83,27 @@ int CliGet(int argc, char** argv) {
                      http.ErrorText().c_str());
         return 1;
     }
-    std::printf("%s\n", http.StatusLine().c_str());
+    std::printf("%s\n", EscapeForTerminal(http.StatusLine()).c_str());
     std::fflush(stdout);
+    // Into a file or a pipe the body goes byte for byte; on a terminal its control bytes are
+    // shown escaped, so a reply cannot take over the screen.
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    std::string pending, shown;
     char buffer[16384];
     size_t count = 0;
     bool whole = false;
     while (http.ReadAvailable(buffer, sizeof buffer, count)) {
-        if (count == 0) {
-            whole = true;
-            break;
+        whole = count == 0;
+        if (!terminal) {
+            std::fwrite(buffer, 1, count, stdout);
+        } else {
+            pending.append(buffer, count);
+            shown.clear();
+            pending.erase(0, EscapeForTerminal(pending, TerminalLines::kKeep, !whole, shown));
+            std::fwrite(shown.data(), 1, shown.size(), stdout);
         }
-        std::fwrite(buffer, 1, count, stdout);
+        if (whole)
+            break;
     }
     std::fflush(stdout);
     if (!whole) {

@@ -27,7 +27,7 @@ const Command kCommands[] = {
      "    Give USER the password NEW (CURRENT may be \"\" for a blank device).\n"
      "    Exit 0 done, 1 refused, 2 no answer or failure."},
     {"get", CliGet,
-     "get [--secure] [--port N] [--user U] [--password P] [--timeout MS] HOST TARGET\n"
+     "get [--secure] [--port N] [--user U] [--password P|-] [--timeout MS] HOST TARGET\n"
      "    One GET of TARGET (sent as given, e.g. \"/config/datetime\") through the wizard's\n"
      "    HTTP client: HTTPS with --secure (port 443 unless --port), Basic or Digest as the\n"
      "    device asks. Prints the status line and the body. Exit 0 on 2xx, 1 otherwise."},
@@ -39,7 +39,10 @@ void Usage(FILE* out) {
         std::fprintf(out, "  %s\n\n", c.usage);
     std::fprintf(out,
                  "verify and set-password first run a search, as the wizard does, to learn which\n"
-                 "local address reaches the device. MAC is lower-case, colon separated.\n");
+                 "local address reaches the device. MAC is lower-case, colon separated.\n"
+                 "A password given as \"-\" is read from a line of standard input (one line\n"
+                 "for each, in the order of the arguments), so it stays out of the process list.\n"
+                 "Text that devices send is shown with control characters escaped (\\xNN).\n");
 }
 } // namespace
 
