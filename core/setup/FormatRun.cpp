@@ -1,6 +1,7 @@
 #include "core/setup/FormatRun.h"
 
 #include "core/discovery/CommandChannel.h"
+#include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
 
@@ -60,13 +61,25 @@ bool FormatOnce(CNvrDevice& device, const RecorderLogin& login, int storageId, i
         ends = true;
         return false;
     }
-    if (!device.FormatStorage(login.host, login.port, login.user, login.password, storageId, 0,
-                              fileSystem, raidType)) {
+    auto start = [&] {
+        return device.FormatStorage(login.host, login.port, login.user, login.password, storageId,
+                                    0, fileSystem, raidType);
+    };
+    const int modeBefore = device.AuthMode();
+    if (!start()) {
         device.StopCommand();
         ends = !SleepUnlessStopped(stop, timing.startFailPause);
         return false;
     }
-    const int state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
+    int state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
+    // A recorder that wants Digest refuses the first Basic attempt; the controller has learnt
+    // the challenge, so the command is sent once more.
+    if (state == CHANNEL_FAILED && modeBefore != HttpGet::kAuthDigest &&
+        device.AuthMode() == HttpGet::kAuthDigest && !stop.stop_requested()) {
+        device.StopCommand();
+        if (start())
+            state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
+    }
     if (state != CHANNEL_READY || stop.stop_requested()) {
         device.StopCommand();
         ends = true;

@@ -9,6 +9,7 @@ void ApplyStorageInfo(std::string_view reply, BayState& bay) {
     parser.SplitPairs("\r\n");
     bay.mounted = parser.Value("plug") == "1";
     bay.ready = parser.Value("ready") == "1";
+    bay.totalSize = parser.Value("totalsize");
     const std::string partition = parser.Value("partitioninfo" + parser.Value("usedpartition"));
     if (partition.empty())
         return;

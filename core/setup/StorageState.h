@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 struct BayState {
     bool mounted = false;
     bool ready = false;
     int fileSystem = 0; // the recorder's file-system code, 0 to 5
+    std::string totalSize; // as the recorder writes it (for display only)
 
     bool operator==(const BayState&) const = default;
 };

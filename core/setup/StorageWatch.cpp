@@ -1,6 +1,7 @@
 #include "core/setup/StorageWatch.h"
 
 #include "core/net/HttpGet.h"
+#include "core/setup/RecorderFetch.h"
 #include "core/platform/SleepUnlessStopped.h"
 
 #include <optional>
@@ -10,16 +11,6 @@
 namespace {
 constexpr size_t kReplyCapacity = 8200;
 
-std::optional<std::string> Fetch(HttpGet& http, const std::string& target) {
-    std::vector<char> buffer(kReplyCapacity, '\0');
-    size_t length = kReplyCapacity;
-    if (!http.Get(target, buffer.data(), length))
-        return std::nullopt;
-    std::string body(buffer.data(), length);
-    if (const size_t nul = body.find('\0'); nul != std::string::npos)
-        body.resize(nul);
-    return body;
-}
 } // namespace
 
 StorageSnapshot ReadStorage(HttpGet& http, const RecorderLogin& login, StorageSnapshot previous,
@@ -32,8 +23,8 @@ StorageSnapshot ReadStorage(HttpGet& http, const RecorderLogin& login, StorageSn
         return previous;
     for (int id = 0; id < 2; ++id) {
         BayState& bay = now.bays[static_cast<size_t>(id)];
-        const auto reply = connected ? Fetch(http, "/config/storageinfo?storageid=" +
-                                                       std::to_string(id))
+        const auto reply = connected ? FetchReply(http, "/config/storageinfo?storageid=" +
+                                                       std::to_string(id), kReplyCapacity)
                                      : std::nullopt;
         if (reply) {
             ApplyStorageInfo(*reply, bay);
@@ -43,7 +34,7 @@ StorageSnapshot ReadStorage(HttpGet& http, const RecorderLogin& login, StorageSn
         }
     }
     if (connected)
-        if (const auto reply = Fetch(http, "/config/datamatch"))
+        if (const auto reply = FetchReply(http, "/config/datamatch", kReplyCapacity))
             now.match = ParseDataMatch(*reply);
     return now;
 }

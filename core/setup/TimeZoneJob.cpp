@@ -1,6 +1,7 @@
 #include "core/setup/TimeZoneJob.h"
 
 #include "core/net/HttpGet.h"
+#include "core/setup/RecorderFetch.h"
 #include "core/net/ReplyParser.h"
 #include "core/setup/TimeZoneList.h"
 
@@ -9,17 +10,6 @@
 
 namespace {
 constexpr size_t kListCapacity = 64000;
-
-// One request's body, or nothing when it failed.
-std::optional<std::string> Fetch(HttpGet& http, const std::string& target, size_t capacity) {
-    std::vector<char> buffer(capacity, '\0');
-    size_t length = capacity;
-    if (!http.Get(target, buffer.data(), length))
-        return std::nullopt;
-    std::string body(buffer.data(), length);
-    body.resize(body.find('\0') == std::string::npos ? body.size() : body.find('\0'));
-    return body;
-}
 
 // Connect undoes a Close that came before it, so the stop is looked at after it.
 bool ConnectTo(HttpGet& http, const RecorderLogin& login, const std::stop_token& stop) {
@@ -36,10 +26,10 @@ TimeZoneLoad LoadTimeZones(const RecorderLogin& login, int language, std::stop_t
     if (!ConnectTo(http, login, stop))
         return load;
     const auto list =
-        Fetch(http, "/config/timezonelist?language=" + std::to_string(language), kListCapacity);
+        FetchReply(http, "/config/timezonelist?language=" + std::to_string(language), kListCapacity);
     if (!list)
         return load;
-    const auto settings = Fetch(http, "/config/datetime", kListCapacity);
+    const auto settings = FetchReply(http, "/config/datetime", kListCapacity);
     if (!settings)
         return load;
     ReplyParser parser(*settings);
@@ -56,12 +46,12 @@ TimeZoneSave SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_
     if (!ConnectTo(http, login, stop))
         return TimeZoneSave::Failed;
     const auto reply =
-        Fetch(http, "/config/datetime?timezone=" + std::to_string(zoneNumber), kListCapacity);
+        FetchReply(http, "/config/datetime?timezone=" + std::to_string(zoneNumber), kListCapacity);
     TimeZoneSave result = TimeZoneSave::Saved;
     if (!reply)
         result = TimeZoneSave::Failed;
     else if (reply->find("400 Bad Request") != std::string::npos)
         result = TimeZoneSave::Refused;
-    Fetch(http, "/config/manrecord?record=1", kListCapacity); // its answer tells nothing
+    FetchReply(http, "/config/manrecord?record=1", kListCapacity); // its answer tells nothing
     return result;
 }

@@ -2,6 +2,7 @@
 // each target answers its queue in order and repeats the last answer. Unknown targets get 404;
 // status 0 never answers (the connection stalls until the client goes or the peer stops);
 // 409 fails the client's request (as 401 does, without the authentication retry).
+// DigestChallenge() is a 401 that asks for Digest.
 #pragma once
 
 #include "ScriptedPeer.h"
@@ -16,7 +17,13 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        std::string headers; // extra header lines, "\r\n" each
     };
+
+    static Reply DigestChallenge() {
+        return {401, "", "WWW-Authenticate: Digest realm=\"KVR-880X\", nonce=\"4f1d2c\", "
+                         "qop=\"auth\", algorithm=MD5\r\n"};
+    }
 
     ScriptedRecorder() {
         peer_.OnRequest([this](const PeerRequest& req, PeerConnection& c) {
@@ -34,7 +41,8 @@ public:
                 c.Stall();
                 return;
             }
-            c.Respond(reply.status, reply.status == 200 ? "OK" : "Refused", reply.body);
+            c.Respond(reply.status, reply.status == 200 ? "OK" : "Refused", reply.body,
+                      reply.headers);
         });
     }
 
@@ -43,6 +51,7 @@ public:
         answers_[target] = std::move(replies);
     }
     int Port() const { return peer_.Port(); }
+    std::vector<PeerRequest> Requests() const { return peer_.Requests(); }
     // The request targets in the order they arrived.
     std::vector<std::string> Targets() const {
         std::vector<std::string> out;

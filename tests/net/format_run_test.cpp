@@ -81,6 +81,17 @@ TEST_F(FormatRunTest, Raid1IsOneRequestAndAFirstPollOf100EndsIt) {
     EXPECT_EQ(progress.bay.load(), -1);
 }
 
+TEST_F(FormatRunTest, ADigestRecorderGetsTheCommandOnceMoreWithTheAnswer) {
+    recorder.Answer("/config/storageformat?raid=2",
+                    {ScriptedRecorder::DigestChallenge(), {200, "result=ok", ""}});
+    recorder.Answer(kPoll, {{200, "status=100"}});
+    const FormatOutcome out = RunRaidFormat(device, login, kRaidJbod, progress, {}, Quick());
+    EXPECT_FALSE(out.failed);
+    EXPECT_EQ(recorder.Count("/config/storageformat?raid=2"), 2);
+    EXPECT_EQ(recorder.Requests()[1].Header("Authorization").rfind("Digest ", 0), 0u);
+    EXPECT_EQ(recorder.Count(kPoll), 1);
+}
+
 TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
     struct Case {
         const char* name;

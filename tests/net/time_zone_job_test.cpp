@@ -34,6 +34,18 @@ TEST_F(TimeZoneJobTest, LoadsTheListInTheAskedLanguageAndTheCurrentZone) {
     EXPECT_EQ(load.zoneNumber, 1);
 }
 
+TEST_F(TimeZoneJobTest, ADigestRecorderIsAskedOnceMore) {
+    recorder.Answer("/config/timezonelist?language=4",
+                    {ScriptedRecorder::DigestChallenge(), {200, "timezonelist=a;b"}});
+    recorder.Answer("/config/datetime", {{200, "timezone=2"}});
+    const TimeZoneLoad load = LoadTimeZones(login, 4, {});
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.zones, (std::vector<std::string>{"a", "b"}));
+    const auto requests = recorder.Targets();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1], "/config/timezonelist?language=4");
+}
+
 TEST_F(TimeZoneJobTest, LoadFailsWhenEitherRequestFails) {
     recorder.Answer("/config/timezonelist?language=0", {{200, "timezonelist=a;b"}});
     recorder.Answer("/config/datetime", {{409, ""}});

@@ -14,9 +14,9 @@ TEST(StorageState, ReadsMountedReadyAndFileSystem) {
         BayState expected;
     } cases[] = {
         {"plugged, ready, fs of the used partition",
-         "storageid=0\r\nplug=1\r\nready=1\r\nusedpartition=2\r\npartitioninfo1=1,sda1,10,0,1,4\r\n"
+         "storageid=0\r\nplug=1\r\nready=1\r\ntotalsize=3815447\r\nusedpartition=2\r\npartitioninfo1=1,sda1,10,0,1,4\r\n"
          "partitioninfo2=2,sda2,3815447,12,1,3\r\n",
-         0, {true, true, 3}},
+         0, {true, true, 3, "3815447"}},
         {"unplugged", "storageid=1\r\nplug=0\r\nready=0\r\n", 2, {false, false, 2}},
         {"formatting: plugged, not ready", "plug=1\r\nready=0\r\nusedpartition=1\r\n"
                                             "partitioninfo1=1,sdb1,100,0,0,5",
