@@ -6,3 +6,6 @@ int CliDiscover(int argc, char** argv);
 int CliVerify(int argc, char** argv);
 int CliSetPassword(int argc, char** argv);
 int CliGet(int argc, char** argv);
+int CliTimeZone(int argc, char** argv);
+int CliDisks(int argc, char** argv);
+int CliFormat(int argc, char** argv);

@@ -31,6 +31,19 @@ const Command kCommands[] = {
      "    One GET of TARGET (sent as given, e.g. \"/config/datetime\") through the wizard's\n"
      "    HTTP client: HTTPS with --secure (port 443 unless --port), Basic or Digest as the\n"
      "    device asks. Prints the status line and the body. Exit 0 on 2xx, 1 otherwise."},
+    {"timezone", CliTimeZone,
+     "timezone IP MAC USER PASSWORD [--port N] [--language N] [--set NUMBER]\n"
+     "    List the recorder's time zones (in the wizard language number N, default 4) with\n"
+     "    their numbers, the current one marked with *; --set writes zone NUMBER.\n"
+     "    Exit 0 done, 1 refused, 2 no answer."},
+    {"disks", CliDisks,
+     "disks IP MAC USER PASSWORD [--port N]\n"
+     "    Show both drive bays: mounted, ready, file-system code; and the data-match flag."},
+    {"format", CliFormat,
+     "format IP MAC USER PASSWORD [--port N] [--raid standard|jbod|0|1] [--yes]\n"
+     "    Format the mounted drives, each on its own or as a RAID set (both drives), after\n"
+     "    asking unless --yes. Shows the progress per bay. Exit 0 only when every drive\n"
+     "    reached 100 %."},
 };
 
 void Usage(FILE* out) {
@@ -39,7 +52,8 @@ void Usage(FILE* out) {
         std::fprintf(out, "  %s\n\n", c.usage);
     std::fprintf(out,
                  "verify and set-password first run a search, as the wizard does, to learn which\n"
-                 "local address reaches the device. MAC is lower-case, colon separated.\n"
+                 "local address reaches the device; timezone, disks and format do so to learn its\n"
+                 "HTTP port unless --port names it. MAC is lower-case, colon separated.\n"
                  "A password given as \"-\" is read from a line of standard input (one line\n"
                  "for each, in the order of the arguments), so it stays out of the process list.\n"
                  "Text that devices send is shown with control characters escaped (\\xNN).\n");

@@ -5,6 +5,7 @@
 #include "core/wizard/Navigation.h"
 #include "ui/app/WizMessage.h"
 #include "core/setup/LoginProbe.h"
+#include "core/setup/StorageWatch.h"
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/WizardPage.h"
 
@@ -69,6 +70,9 @@ void CInterDialog::ShowPage(int requested) {
         page->move(0, 0);
         page->show();
         page->setFocus();
+        // The disk pages start from what the watcher last saw; it reports again on a change.
+        if ((n == 10 || n == 11) && storageKnown.load(std::memory_order_acquire))
+            PostWizMessage(page, WM_WIZ_STORAGE_INFO, storageReady.load(), storageMounted.load());
     }
 }
 
@@ -95,6 +99,13 @@ bool CInterDialog::event(QEvent* e) {
         // From the probe thread: only the password page wants it, and only while it is shown.
         if (pages_[8])
             PostWizMessage(pages_[8].get(), WM_WIZ_PROBE_ERROR);
+        break;
+    case WM_WIZ_STORAGE_INFO:
+        // From the storage watcher: for the disk pages, while one is shown.
+        for (int n : {10, 11})
+            if (pages_[static_cast<size_t>(n)])
+                PostWizMessage(pages_[static_cast<size_t>(n)].get(), WM_WIZ_STORAGE_INFO,
+                               m->wParam, m->lParam);
         break;
     case WM_WIZ_STORAGE_WATCH:
         if (m->wParam != 0)
@@ -162,7 +173,16 @@ void CInterDialog::RestartLoginProbe() {
 void CInterDialog::StopLoginProbe() { probe_.Stop(); }
 
 void CInterDialog::StartStorageWatch() {
-    storage_.Start([this](std::stop_token stop) { RunStorageWatch(stop); });
+    storage_.Stop(); // the old watcher must not write over the reset below
+    storageKnown.store(false, std::memory_order_relaxed);
+    storageMounted.store(0, std::memory_order_relaxed);
+    storageReady.store(0, std::memory_order_relaxed);
+    storageMatch.store(0, std::memory_order_relaxed);
+    for (auto& fs : storageFileSystem)
+        fs.store(0, std::memory_order_relaxed);
+    storage_.Start([this, login = RecorderLoginFor(data_, search_)](std::stop_token stop) {
+        RunStorageWatch(login, stop);
+    });
 }
 
 void CInterDialog::StopStorageWatch() { storage_.Stop(); }
@@ -177,5 +197,14 @@ void CInterDialog::RunLoginProbe(const std::string& address, const std::string& 
     probeRunning.store(0, std::memory_order_release);
 }
 
-// The watcher's bay polling arrives with the disk pages.
-void CInterDialog::RunStorageWatch(std::stop_token) {}
+void CInterDialog::RunStorageWatch(const RecorderLogin& login, std::stop_token stop) {
+    WatchStorage(login, stop, [this](const StorageSnapshot& s) {
+        for (size_t i = 0; i < 2; ++i)
+            storageFileSystem[i].store(s.bays[i].fileSystem, std::memory_order_relaxed);
+        storageMatch.store(s.match ? 1 : 0, std::memory_order_relaxed);
+        storageReady.store(s.ReadyBits(), std::memory_order_relaxed);
+        storageMounted.store(s.MountedBits(), std::memory_order_relaxed);
+        storageKnown.store(true, std::memory_order_release);
+        PostWizMessage(this, WM_WIZ_STORAGE_INFO, s.ReadyBits(), s.MountedBits());
+    });
+}

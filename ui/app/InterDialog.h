@@ -6,6 +6,7 @@
 #include "core/discovery/DeviceSearch.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/Worker.h"
+#include "core/setup/RecorderLogin.h"
 
 #include <QWidget>
 
@@ -49,6 +50,15 @@ public:
     std::atomic<int> probeBlankAccepted{0};
     std::atomic<int> probeBlankRejected{0};
 
+    // The storage watcher's last report, written by its thread, read by the disk pages. The
+    // message it posts (WM_WIZ_STORAGE_INFO) carries the ready bits in wParam and the mounted
+    // bits in lParam (bit 0 HD1, bit 1 HD2); the file-system codes are read from here.
+    std::atomic<int> storageMounted{0};
+    std::atomic<int> storageReady{0};
+    std::array<std::atomic<int>, 2> storageFileSystem{};
+    std::atomic<int> storageMatch{0};
+    std::atomic<bool> storageKnown{false}; // a pass has been reported since the last start
+
     // True from a start until the next stop has joined the thread.
     bool ProbeThreadRunning() const { return probe_.Started(); }
     bool StorageThreadRunning() const { return storage_.Started(); }
@@ -64,7 +74,7 @@ protected:
 private:
     // Worker jobs; they return promptly once a stop is requested.
     void RunLoginProbe(const std::string& address, const std::string& mac, std::stop_token stop);
-    void RunStorageWatch(std::stop_token stop);
+    void RunStorageWatch(const RecorderLogin& login, std::stop_token stop);
 
     void Navigate(int code, qintptr lParam);
     void RestartLoginProbe();

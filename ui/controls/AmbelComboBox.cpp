@@ -25,10 +25,18 @@ CAmbelComboBox::~CAmbelComboBox() {
 }
 
 bool CAmbelComboBox::AddString(const QString& text, int value) {
-    if (Count() >= CComboBoxList::kMaxItems)
+    if (Count() >= capacity_)
         return false;
     items_.push_back({text, value});
     return true;
+}
+
+void CAmbelComboBox::ResetContent() {
+    items_.clear();
+    current_ = -1;
+    delete list_.data(); // built anew, with the new items, on the next drop-down
+    RefreshAccessible();
+    update();
 }
 
 QString CAmbelComboBox::ItemText(int index) const {
@@ -67,6 +75,7 @@ void CAmbelComboBox::ShowDropDown() {
         return;
     if (!list_) {
         list_ = new CComboBoxList(host, this, std::max(20, height() - 6));
+        list_->SetCapacity(capacity_);
         list_->SetItems(items_);
         connect(list_, &CComboBoxList::closed, this, [this](int) {
             if (isVisible())

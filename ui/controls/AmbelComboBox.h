@@ -16,8 +16,12 @@ public:
     explicit CAmbelComboBox(QWidget* parent);
     ~CAmbelComboBox() override;
 
-    // False once 23 items are held.
+    // False once Capacity() items are held (23 unless set).
     bool AddString(const QString& text, int value = 0);
+    void SetCapacity(int items) { capacity_ = items; }
+    int Capacity() const { return capacity_; }
+    // Drops every item and the choice.
+    void ResetContent();
     int Count() const { return static_cast<int>(items_.size()); }
     QString ItemText(int index) const;
 
@@ -51,6 +55,7 @@ private:
 
     std::vector<CComboBoxList::Item> items_;
     int current_ = -1;
+    int capacity_ = CComboBoxList::kMaxItems;
     int fontSize_ = 14;
     bool farEast_ = false;
     bool hovering_ = false;

@@ -35,7 +35,7 @@ CComboBoxList::~CComboBoxList() {
 }
 
 bool CComboBoxList::AddItem(const QString& text, int value) {
-    if (Count() >= kMaxItems)
+    if (Count() >= capacity_)
         return false;
     items_.push_back({text, value});
     return true;

@@ -1,4 +1,5 @@
-// The list that drops down under a CAmbelComboBox: at most 23 items, 10 rows visible. When there
+// The list that drops down under a CAmbelComboBox: at most 23 items unless the owner allows
+// more (the time-zone list holds 200), 10 rows visible. When there
 // are more items than rows, an arrow area at the top and at the bottom scrolls the rows by one
 // while the left button is held on its 20 × 20 centre: one row on the press, then one row per
 // tick of a 200 ms timer, as long as rows remain in that direction. Clicking an item posts
@@ -28,8 +29,10 @@ public:
     CComboBoxList(QWidget* window, QObject* owner, int rowHeight);
     ~CComboBoxList() override;
 
-    // False once 23 items are held.
+    // False once Capacity() items are held.
     bool AddItem(const QString& text, int value = 0);
+    void SetCapacity(int items) { capacity_ = items; }
+    int Capacity() const { return capacity_; }
     void SetItems(const std::vector<Item>& items);
     int Count() const { return static_cast<int>(items_.size()); }
     const Item& ItemAt(int index) const { return items_[static_cast<size_t>(index)]; }
@@ -83,6 +86,7 @@ private:
     int RowsTop() const { return HasArrows() ? kArrowHeight : 0; }
 
     std::vector<Item> items_;
+    int capacity_ = kMaxItems;
     QPointer<QObject> owner_;
     int rowHeight_;
     int first_ = 0;

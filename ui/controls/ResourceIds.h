@@ -53,6 +53,10 @@
     X(IDB_NO_DEVICE, 9008)                                                                         \
     X(IDB_ICON_ERROR, 9009)                                                                        \
     X(IDB_ICON_WARNING, 9010)                                                                      \
+    X(IDB_BAYS_NONE, 9011)                                                                         \
+    X(IDB_BAYS_HD1, 9012)                                                                          \
+    X(IDB_BAYS_HD2, 9013)                                                                          \
+    X(IDB_BAYS_BOTH, 9014)                                                                         \
     X(IDB_BTN_OK_NORMAL, 9015)                                                                     \
     X(IDB_BTN_OK_HOVER, 9016)                                                                      \
     X(IDB_BTN_OK_PRESSED, 9017)                                                                    \

@@ -13,17 +13,24 @@
 #include "core/platform/JobWorker.h"
 #include "ui/controls/WaitingPage.h"
 
+#include <functional>
 #include <stop_token>
 #include <type_traits>
 
+//
+// `setUp`, when given, adjusts the panel before it opens (the disk pages hand it the bay and
+// progress values their job writes).
 template <class Job>
-auto RunBehindWaitingPanel(QWidget* owner, const QString& caption, int tickLimit, Job job)
+auto RunBehindWaitingPanel(QWidget* owner, const QString& caption, int tickLimit, Job job,
+                           const std::function<void(CWaitingPage&)>& setUp = {})
     -> std::invoke_result_t<Job&, std::stop_token> {
     using Result = std::invoke_result_t<Job&, std::stop_token>;
     JobWorker<Result> worker;
     worker.Start(std::move(job));
     CWaitingPage waiting(owner, [&worker] { return worker.Running(); }, tickLimit);
     waiting.SetCaption(caption);
+    if (setUp)
+        setUp(waiting);
     waiting.Exec();
     return worker.Finish();
 }

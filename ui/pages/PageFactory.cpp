@@ -1,6 +1,8 @@
 #include "ui/pages/PageFactory.h"
 
 #include "core/wizard/Navigation.h"
+#include "ui/pages/HddFormatDlg.h"
+#include "ui/pages/HddFormatRaidDlg.h"
 #include "ui/pages/HomeDlg.h"
 #include "ui/pages/Introduction0Dlg.h"
 #include "ui/pages/Introduction1Dlg.h"
@@ -8,6 +10,7 @@
 #include "ui/pages/Introduction3Dlg.h"
 #include "ui/pages/NvrPwdDlg.h"
 #include "ui/pages/NvrSearchDlg.h"
+#include "ui/pages/NvrTimeZoneDlg.h"
 #include "ui/pages/RequirementDlg.h"
 #include "ui/pages/ScaffoldPage.h"
 
@@ -24,7 +27,7 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 8; }
+bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 11; }
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
@@ -44,6 +47,12 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CNvrSearchDlg>(host);
     case 8:
         return std::make_unique<CNvrPwdDlg>(host);
+    case 9:
+        return std::make_unique<CNvrTimeZoneDlg>(host);
+    case 10:
+        return std::make_unique<CHddFormatDlg>(host);
+    case 11:
+        return std::make_unique<CHddFormatRaidDlg>(host);
     default:
         break;
     }

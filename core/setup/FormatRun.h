@@ -1,0 +1,62 @@
+// Formatting the recorder's drives through the device controller: bay by bay (each mounted bay
+// with its own storage-format command) or as one RAID set, each followed by polling the
+// recorder's progress until it reports 100.
+//
+// A run fails when a format command cannot be started, is not done within its wait, a progress
+// poll fails, a bay never reaches 100 within the limits, or a stop is requested: the caller never
+// tells the person the drives are ready unless every bay it formatted reached 100. A bay whose
+// command cannot be started does not keep the other bay from being tried; a command that is not
+// done, or a poll that fails, ends the whole run.
+//
+// The run drives `device` from its own thread; nothing else may start commands on it meanwhile.
+#pragma once
+
+#include "core/setup/RecorderLogin.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+
+class CNvrDevice;
+
+struct FormatTiming {
+    std::chrono::milliseconds settle{500};          // before and after the stop ahead of a format
+    std::chrono::milliseconds commandPoll{10};       // waiting for the format command
+    int commandPolls = 3000;
+    std::chrono::milliseconds startFailPause{1000};  // after a command that could not start
+    std::chrono::milliseconds passPause{10};         // before each progress poll
+    int progressPasses = 3000;
+    std::chrono::milliseconds pollInterval{50};      // waiting for one progress poll
+    int pollWaits = 6000;
+};
+
+// What the waiting panel shows while a run goes on; written by the run, read on the UI thread.
+struct FormatProgress {
+    std::atomic<int> bay{-1};    // 0 or 1 while a bay is formatted; -1 for a RAID set
+    std::atomic<int> percent{0};
+};
+
+struct FormatOutcome {
+    bool failed = false;
+    std::array<bool, 2> finished{}; // the bay reached 100 (a RAID set: both, when it did)
+};
+
+// RAID type values of the storage-format request.
+enum RaidType { kRaidStripe = 0, kRaidMirror = 1, kRaidJbod = 2 };
+
+// Formats each mounted bay in turn (storage id = bay, partition 0) with its file-system code.
+FormatOutcome RunBayFormat(CNvrDevice& device, const RecorderLogin& login,
+                           std::array<bool, 2> mounted, std::array<int, 2> fileSystems,
+                           FormatProgress& progress, std::stop_token stop,
+                           const FormatTiming& timing = {});
+
+// Formats both bays as one set of `raidType` (kRaidStripe, kRaidMirror or kRaidJbod).
+FormatOutcome RunRaidFormat(CNvrDevice& device, const RecorderLogin& login, int raidType,
+                            FormatProgress& progress, std::stop_token stop,
+                            const FormatTiming& timing = {});
+
+// The file system the format page asks for, and the one a Standard format on the RAID page uses
+// for a bay the recorder reports with `reported` (1 and 2 are kept, anything else becomes 2).
+inline constexpr int kFormatPageFileSystem = 3;
+int StandardFileSystem(int reported);

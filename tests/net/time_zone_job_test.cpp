@@ -1,0 +1,91 @@
+// The time-zone page's load and save exchanges against a scripted recorder.
+#include "NetTestEnv.h"
+#include "ScriptedRecorder.h"
+
+#include "core/setup/TimeZoneJob.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+using namespace std::chrono_literals;
+
+struct TimeZoneJobTest : ::testing::Test {
+    void SetUp() override {
+        ClearNetworkEnvironment();
+        login = {"127.0.0.1", recorder.Port(), "admin", "Secret12"};
+    }
+    ScriptedRecorder recorder;
+    RecorderLogin login;
+};
+
+TEST_F(TimeZoneJobTest, LoadsTheListInTheAskedLanguageAndTheCurrentZone) {
+    std::string list = "timezonelist=";
+    for (int i = 1; i <= 250; ++i)
+        list += "&#40;GMT&#41; Zone " + std::to_string(i) + ";";
+    recorder.Answer("/config/timezonelist?language=7", {{200, list}});
+    recorder.Answer("/config/datetime", {{200, "date=2024-01-01\r\ntime=10:00:00\r\ntimezone=1\r\n"}});
+    const TimeZoneLoad load = LoadTimeZones(login, 7, {});
+    ASSERT_TRUE(load.ok);
+    ASSERT_EQ(load.zones.size(), 200u);
+    EXPECT_EQ(load.zones[0], "(GMT) Zone 1");
+    EXPECT_EQ(load.zoneNumber, 1);
+}
+
+TEST_F(TimeZoneJobTest, ADigestRecorderIsAskedOnceMore) {
+    recorder.Answer("/config/timezonelist?language=4",
+                    {ScriptedRecorder::DigestChallenge(), {200, "timezonelist=a;b"}});
+    recorder.Answer("/config/datetime", {{200, "timezone=2"}});
+    const TimeZoneLoad load = LoadTimeZones(login, 4, {});
+    ASSERT_TRUE(load.ok);
+    EXPECT_EQ(load.zones, (std::vector<std::string>{"a", "b"}));
+    const auto requests = recorder.Targets();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1], "/config/timezonelist?language=4");
+}
+
+TEST_F(TimeZoneJobTest, LoadFailsWhenEitherRequestFails) {
+    recorder.Answer("/config/timezonelist?language=0", {{200, "timezonelist=a;b"}});
+    recorder.Answer("/config/datetime", {{409, ""}});
+    EXPECT_FALSE(LoadTimeZones(login, 0, {}).ok);
+    recorder.Answer("/config/timezonelist?language=0", {{409, ""}});
+    EXPECT_FALSE(LoadTimeZones(login, 0, {}).ok);
+}
+
+TEST_F(TimeZoneJobTest, SaveSendsManualRecordAfterEveryAnswer) {
+    struct {
+        int zone;
+        ScriptedRecorder::Reply reply;
+        TimeZoneSave result;
+    } cases[] = {
+        {24, {200, "timezone=24\r\n"}, TimeZoneSave::Saved},
+        {0, {400, "400 Bad Request"}, TimeZoneSave::Refused},
+        {5, {409, ""}, TimeZoneSave::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScriptedRecorder r;
+        const std::string set = "/config/datetime?timezone=" + std::to_string(c.zone);
+        r.Answer(set, {c.reply});
+        r.Answer("/config/manrecord?record=1", {{200, "record=1"}});
+        EXPECT_EQ(SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {}), c.result);
+        EXPECT_EQ(r.Targets(), (std::vector<std::string>{set, "/config/manrecord?record=1"}));
+    }
+}
+
+TEST_F(TimeZoneJobTest, AStopEndsAHungLoadAtOnce) {
+    recorder.Answer("/config/timezonelist?language=0", {{0, ""}});
+    std::stop_source stop;
+    TimeZoneLoad load;
+    std::thread job([&] { load = LoadTimeZones(login, 0, stop.get_token()); });
+    while (recorder.Targets().empty())
+        std::this_thread::sleep_for(5ms);
+    const auto asked = std::chrono::steady_clock::now();
+    stop.request_stop();
+    job.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s);
+    EXPECT_FALSE(load.ok);
+}
+} // namespace

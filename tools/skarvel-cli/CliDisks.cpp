@@ -1,0 +1,132 @@
+// disks and format: the recorder's drive bays as the wizard's storage watcher reads them, and
+// formatting them bay by bay or as a RAID set with the wizard's format runs.
+#include "core/net/HttpGet.h"
+#include "core/net/NvrDevice.h"
+#include "core/setup/FormatRun.h"
+#include "core/setup/StorageWatch.h"
+#include "tools/skarvel-cli/CliCommands.h"
+#include "tools/skarvel-cli/CliRecorderLogin.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <string>
+
+namespace {
+const char* kFileSystems[] = {"0", "1", "2", "3", "4", "5"};
+
+StorageSnapshot ReadOnce(const RecorderLogin& login) {
+    HttpGet http;
+    return ReadStorage(http, login, {});
+}
+
+// One line per change on a terminal, redrawn in place; plain lines when piped.
+void ShowProgress(int bay, int percent, bool terminal, int& lastBay, int& lastPercent) {
+    if (bay == lastBay && percent == lastPercent)
+        return;
+    const std::string name = bay < 0 ? "RAID" : "HDD" + std::to_string(bay + 1);
+    if (terminal) {
+        if (bay != lastBay && lastBay != -2)
+            std::printf("\n");
+        const int filled = percent * 30 / 100;
+        std::printf("\r%-5s [%s%s] %3d%%", name.c_str(), std::string(filled, '#').c_str(),
+                    std::string(30 - filled, ' ').c_str(), percent);
+    } else {
+        std::printf("%s %d%%\n", name.c_str(), percent);
+    }
+    std::fflush(stdout);
+    lastBay = bay;
+    lastPercent = percent;
+}
+} // namespace
+
+int CliDisks(int argc, char** argv) {
+    CliRecorderArgs args;
+    if (!ParseRecorderArgs(argc, argv, "disks", args) || !args.options.empty())
+        return 2;
+    const StorageSnapshot s = ReadOnce(args.login);
+    for (int i = 0; i < 2; ++i) {
+        const BayState& b = s.bays[static_cast<size_t>(i)];
+        std::printf("HDD%d  mounted %s  ready %s  size %s  file system %s\n", i + 1,
+                    b.mounted ? "yes" : "no", b.ready ? "yes" : "no",
+                    b.totalSize.empty() ? "-" : b.totalSize.c_str(), kFileSystems[b.fileSystem]);
+    }
+    std::printf("data match %s\n", s.match ? "yes" : "no");
+    return 0;
+}
+
+int CliFormat(int argc, char** argv) {
+    CliRecorderArgs args;
+    if (!ParseRecorderArgs(argc, argv, "format", args))
+        return 2;
+    int raidType = -1;
+    bool yes = false;
+    for (size_t i = 0; i < args.options.size(); ++i) {
+        const std::string& o = args.options[i];
+        if (o == "--yes") {
+            yes = true;
+        } else if (o == "--raid" && i + 1 < args.options.size()) {
+            const std::string kind = args.options[++i];
+            raidType = kind == "standard" ? -1
+                       : kind == "jbod"   ? kRaidJbod
+                       : kind == "0"      ? kRaidStripe
+                       : kind == "1"      ? kRaidMirror
+                                          : -2;
+            if (raidType == -2) {
+                std::fprintf(stderr, "skarvel-cli format: --raid wants standard, jbod, 0 or 1\n");
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "skarvel-cli format: unknown option %s\n", o.c_str());
+            return 2;
+        }
+    }
+    const StorageSnapshot s = ReadOnce(args.login);
+    const std::array<bool, 2> mounted = {s.bays[0].mounted, s.bays[1].mounted};
+    if (!mounted[0] && !mounted[1]) {
+        std::fprintf(stderr, "skarvel-cli format: no hard drive is mounted\n");
+        return 1;
+    }
+    if (raidType >= 0 && !(mounted[0] && mounted[1])) {
+        std::fprintf(stderr, "skarvel-cli format: a RAID set needs both drives\n");
+        return 1;
+    }
+    if (!yes) {
+        std::printf("Formatting will permanently erase all data on %s. Type yes to go on: ",
+                    raidType >= 0 || (mounted[0] && mounted[1]) ? "both drives"
+                    : mounted[0]                                ? "HDD1"
+                                                                : "HDD2");
+        std::fflush(stdout);
+        char answer[16] = {};
+        if (!std::fgets(answer, sizeof answer, stdin) || std::string(answer).rfind("yes", 0)) {
+            std::printf("nothing formatted\n");
+            return 1;
+        }
+    }
+
+    CNvrDevice device;
+    FormatProgress progress;
+    const std::array<int, 2> fileSystems = {StandardFileSystem(s.bays[0].fileSystem),
+                                            StandardFileSystem(s.bays[1].fileSystem)};
+    auto run = std::async(std::launch::async, [&] {
+        return raidType >= 0
+                   ? RunRaidFormat(device, args.login, raidType, progress, {})
+                   : RunBayFormat(device, args.login, mounted, fileSystems, progress, {});
+    });
+    const bool terminal = isatty(STDOUT_FILENO);
+    int lastBay = -2, lastPercent = -1;
+    while (run.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+        ShowProgress(progress.bay.load(), progress.percent.load(), terminal, lastBay, lastPercent);
+    const FormatOutcome out = run.get();
+    ShowProgress(progress.bay.load(), progress.percent.load(), terminal, lastBay, lastPercent);
+    if (terminal)
+        std::printf("\n");
+    if (out.failed) {
+        std::printf("Failed to format HDD!\n");
+        return 1;
+    }
+    std::printf("formatted\n");
+    return 0;
+}

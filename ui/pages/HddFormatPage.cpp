@@ -1,0 +1,68 @@
+#include "ui/pages/HddFormatPage.h"
+
+#include "core/wizard/Messages.h"
+#include "core/wizard/PopupKinds.h"
+#include "ui/app/UiText.h"
+#include "ui/controls/RunBehindWaitingPanel.h"
+
+namespace {
+constexpr int kFormatTicks = 6000; // 10 minutes
+} // namespace
+
+CHddFormatPage::CHddFormatPage(CInterDialog* host, int number) : CWizardPage(host, number) {
+    login_ = RecorderLoginFor(host->Data(), host->Search());
+}
+
+bool CHddFormatPage::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
+    if (message == WM_WIZ_STORAGE_INFO) {
+        mounted_ = {(lParam & 1) != 0, (lParam & 2) != 0};
+        ready_ = static_cast<int>(wParam);
+        OnStorageInfo();
+        return true;
+    }
+    return CWizardPage::OnWizMessage(message, wParam, lParam);
+}
+
+bool CHddFormatPage::ShowNoDriveNotice() {
+    PopupParams notice;
+    notice.number1 = 0;
+    notice.number2 = 0;
+    return ShowPopup(POPUP_ALARM, notice) == IDOK;
+}
+
+bool CHddFormatPage::ConfirmAndFormat(const FormatJob& job) {
+    if (popupOpen_ || formatting_)
+        return false;
+    popupOpen_ = true;
+    PopupParams confirm;
+    confirm.number1 = 1;
+    confirm.number2 = 1;
+    const int answer = ShowPopup(POPUP_ALARM, confirm);
+    popupOpen_ = false;
+    if (answer != IDOK)
+        return false;
+    if (!mounted_[0] && !mounted_[1]) {
+        ShowNoDriveNotice();
+        return false;
+    }
+
+    formatting_ = true;
+    progress_.bay.store(mounted_[0] ? 0 : 1, std::memory_order_relaxed);
+    progress_.percent.store(0, std::memory_order_relaxed);
+    // The job runs on the host's controller, which outlives the page; the panel only reads the
+    // progress atomics, and the page reads them again only after the join.
+    const FormatOutcome outcome = RunBehindWaitingPanel(
+        this, UiText("hddformat_14", "Formatting hard drive(s)\u2026"), kFormatTicks,
+        [job, login = login_, progress = &progress_](std::stop_token stop) {
+            return job(login, *progress, stop);
+        },
+        [this](CWaitingPage& panel) { panel.SetBayProgress(&progress_.bay, &progress_.percent); });
+    formatting_ = false;
+    if (outcome.failed) {
+        PopupParams error;
+        error.text1 = UiText("Failed to format HDD!", "Failed to format HDD!");
+        ShowPopup(POPUP_ERROR, error);
+        return false;
+    }
+    return true;
+}
