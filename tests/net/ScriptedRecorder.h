@@ -8,6 +8,7 @@
 #include "ScriptedPeer.h"
 
 #include <map>
+#include <utility>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 class ScriptedRecorder {
 public:
     struct Reply {
-        int status = 200;
+        Reply(int status = 200, std::string body = {}, std::string headers = {})
+            : status(status), body(std::move(body)), headers(std::move(headers)) {}
+        int status;
         std::string body;
         std::string headers; // extra header lines, "\r\n" each
     };

@@ -17,22 +17,22 @@ TEST(StorageState, ReadsMountedReadyAndFileSystem) {
          "storageid=0\r\nplug=1\r\nready=1\r\ntotalsize=3815447\r\nusedpartition=2\r\npartitioninfo1=1,sda1,10,0,1,4\r\n"
          "partitioninfo2=2,sda2,3815447,12,1,3\r\n",
          0, {true, true, 3, "3815447"}},
-        {"unplugged", "storageid=1\r\nplug=0\r\nready=0\r\n", 2, {false, false, 2}},
+        {"unplugged", "storageid=1\r\nplug=0\r\nready=0\r\n", 2, {false, false, 2, {}}},
         {"formatting: plugged, not ready", "plug=1\r\nready=0\r\nusedpartition=1\r\n"
                                             "partitioninfo1=1,sdb1,100,0,0,5",
-         0, {true, false, 5}},
-        {"plug must be exactly 1", "plug=01\r\nready=1 \r\n", 0, {false, false, 0}},
+         0, {true, false, 5, {}}},
+        {"plug must be exactly 1", "plug=01\r\nready=1 \r\n", 0, {false, false, 0, {}}},
         {"fs code out of range keeps the old code",
-         "plug=1\r\nready=1\r\nusedpartition=1\r\npartitioninfo1=1,sda1,10,0,1,7", 2, {true, true, 2}},
+         "plug=1\r\nready=1\r\nusedpartition=1\r\npartitioninfo1=1,sda1,10,0,1,7", 2, {true, true, 2, {}}},
         {"fs item not a single digit", "plug=1\r\nusedpartition=1\r\npartitioninfo1=1,a,1,0,1,22",
-         1, {true, false, 1}},
-        {"too few items", "plug=1\r\nusedpartition=1\r\npartitioninfo1=1,a,1", 1, {true, false, 1}},
+         1, {true, false, 1, {}}},
+        {"too few items", "plug=1\r\nusedpartition=1\r\npartitioninfo1=1,a,1", 1, {true, false, 1, {}}},
         {"used partition not listed", "plug=1\r\nusedpartition=3\r\npartitioninfo1=1,a,1,0,1,2", 4,
-         {true, false, 4}},
-        {"binary junk", "\x01\x02=\xff\r\n==\r\n", 3, {false, false, 3}},
+         {true, false, 4, {}}},
+        {"binary junk", "\x01\x02=\xff\r\n==\r\n", 3, {false, false, 3, {}}},
     };
     for (const auto& c : cases) {
-        BayState bay{true, true, c.startFs};
+        BayState bay{true, true, c.startFs, {}};
         ApplyStorageInfo(c.reply, bay);
         EXPECT_EQ(bay, c.expected) << c.name;
     }
@@ -43,10 +43,10 @@ TEST(StorageState, ReadsMountedReadyAndFileSystem) {
 
 TEST(StorageState, MessageBits) {
     StorageSnapshot s;
-    s.bays[1] = {true, false, 2};
+    s.bays[1] = {true, false, 2, {}};
     EXPECT_EQ(s.MountedBits(), 2);
     EXPECT_EQ(s.ReadyBits(), 0);
-    s.bays[0] = {true, true, 3};
+    s.bays[0] = {true, true, 3, {}};
     EXPECT_EQ(s.MountedBits(), 3);
     EXPECT_EQ(s.ReadyBits(), 1);
 }
