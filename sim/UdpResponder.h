@@ -37,6 +37,8 @@ private:
         int fd;
         std::vector<uint8_t> bytes;
         sockaddr_in to;
+        long long floodCount = 0; // a flood follows this answer
+        long long floodMs = 0;
     };
 
     void receiveLoop();
@@ -55,12 +57,13 @@ private:
     // on the link it arrived on.
     void learnLinks();
     bool hearsProbeOn(const Device& dev, int link) const;
-    void flood(Outgoing out, sockaddr_in to);
+    void flood(int fd, std::vector<uint8_t> bytes, sockaddr_in to, long long count, long long ms);
     // Applies the device's datagram fault to its answer; the entry notes the fault.
     Outgoing spoil(Device& dev, const std::string& request, std::vector<uint8_t> reply,
                    LogEntry& entry);
     void send(const Outgoing& out, const sockaddr_in& to);
-    void schedule(long long delayMs, int fd, std::vector<uint8_t> bytes, const sockaddr_in& to);
+    void schedule(long long delayMs, int fd, std::vector<uint8_t> bytes, const sockaddr_in& to,
+                  long long floodCount = 0, long long floodMs = 0);
     int socketFor(const Device& dev) const;
 
     Sim& sim_;
