@@ -11,7 +11,7 @@ bool isKnownFaultKind(const std::string& kind) {
     static const std::set<std::string> kinds = {
         "delay", "late",    "drop",     "hang",   "twice",  "status",    "bad-request",
         "body",  "truncate", "oversize", "stall", "no-eoi", "thumbnail", "short",
-        "long",  "yesno"};
+        "long",  "yesno", "flood"};
     return kinds.count(kind) != 0;
 }
 
@@ -101,6 +101,9 @@ Fault faultFromJson(const nlohmann::json& j) {
         throw std::runtime_error("fault challenge must be \"basic\" or \"digest\"");
     f.size = j.value("size", -1LL);
     f.body = j.value("body", std::string());
+    f.count = j.value("count", -1LL);
+    if (f.kind == "flood" && (f.count == 0 || f.count > 10000000))
+        throw std::runtime_error("a flood's \"count\" must be 1..10000000");
     f.after = j.value("after", 0);
     f.times = j.value("times", -1);
     if (f.kind == "status" && f.status < 0)

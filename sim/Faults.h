@@ -20,12 +20,14 @@ struct Fault {
     std::string request = "*";
     std::string match;    // substring of the request target (HTTP only); empty = any
     std::string kind;     // see README: delay, late, drop, hang, twice, status, bad-request,
-                          // body, truncate, oversize, stall, no-eoi, thumbnail, short, long, yesno
+                          // body, truncate, oversize, stall, no-eoi, thumbnail, short, long, yesno,
+                          // flood
     int ms = -1;          // delay / stall duration; -1 = the kind's default
     int status = -1;      // HTTP status or UDP status word
     std::string challenge = "basic"; // for status 401: "basic" or "digest"
     long long size = -1;  // short/long datagram length, oversized body length
     std::string body;     // replacement body for "body"
+    long long count = -1; // datagrams a "flood" sends; -1 = the default
     int after = 0;
     int times = -1;
     // Runtime counters.

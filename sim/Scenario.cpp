@@ -138,7 +138,7 @@ void readRecorder(const json& j, Recorder& r, const std::string& where, int inde
                   const Cloud& cloud) {
     std::set<std::string> keys = kDeviceKeys;
     keys.insert({"disks", "format_ms", "match", "timezone", "portal", "reginfo", "camera_table",
-                 "sees", "extra_discovery_lines"});
+                 "sees", "extra_discovery_lines", "count"});
     checkKeys(j, where, keys);
     r.kind = "recorder";
     r.httpsPort = 443;
@@ -287,15 +287,47 @@ void readCameraTable(const json& j, Recorder& r, const Scenario& s, const std::s
     }
 }
 
+// An entry with "count": N stands for N recorders alike but for their address (consecutive from
+// "address", skipping host parts 0 and 255), id ("<id>-<n>") and the MAC derived from the address.
+std::vector<json> expandCount(const json& entry, const std::string& where, int index) {
+    if (!entry.is_object() || !entry.contains("count"))
+        return {entry};
+    const int count = get<int>(entry, "count", 1, where);
+    if (count < 1 || count > 4096)
+        fail(where, "\"count\" must be 1..4096");
+    if (count > 1 && entry.contains("mac"))
+        fail(where, "\"mac\" cannot be given with \"count\": each copy derives its own");
+    auto first = parseIpv4(get<std::string>(entry, "address", "", where));
+    if (!first)
+        fail(where, "\"address\" must be a dotted IPv4 address");
+    uint32_t address = (uint32_t((*first)[0]) << 24) | (uint32_t((*first)[1]) << 16) |
+                       (uint32_t((*first)[2]) << 8) | (*first)[3];
+    const std::string id = get<std::string>(entry, "id", "recorder" + std::to_string(index + 1), where);
+    std::vector<json> out;
+    for (int n = 1; n <= count; ++address) {
+        const uint32_t host = address & 0xFF;
+        if (host == 0 || host == 255)
+            continue;
+        json copy = entry;
+        copy.erase("count");
+        copy["address"] = std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) +
+                          "." + std::to_string((address >> 8) & 0xFF) + "." + std::to_string(host);
+        if (count > 1)
+            copy["id"] = id + "-" + std::to_string(n);
+        out.push_back(std::move(copy));
+        ++n;
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> Scenario::addresses() const {
     std::vector<std::string> out;
+    std::set<std::string> seen;
     auto add = [&](const std::string& a) {
-        for (const auto& x : out)
-            if (x == a)
-                return;
-        out.push_back(a);
+        if (seen.insert(a).second)
+            out.push_back(a);
     };
     for (const auto& r : recorders)
         add(r->addressText);
@@ -337,16 +369,18 @@ std::unique_ptr<Scenario> parseScenario(const std::string& text) {
     }
     if (j.contains("recorders")) {
         int i = 0;
-        for (const auto& r : j["recorders"]) {
-            auto rec = std::make_unique<Recorder>();
+        for (const auto& entry : j["recorders"]) {
             std::string where = "recorders[" + std::to_string(i) + "]";
-            readRecorder(r, *rec, where, i, s->cloud);
-            if (r.contains("camera_table"))
-                readCameraTable(r["camera_table"], *rec, *s, where + ".camera_table");
-            for (const auto& id : rec->seesCameras)
-                if (!s->findCamera(id))
-                    fail(where, "\"sees\" names unknown camera \"" + id + "\"");
-            s->recorders.push_back(std::move(rec));
+            for (const json& r : expandCount(entry, where, i)) {
+                auto rec = std::make_unique<Recorder>();
+                readRecorder(r, *rec, where, i, s->cloud);
+                if (r.contains("camera_table"))
+                    readCameraTable(r["camera_table"], *rec, *s, where + ".camera_table");
+                for (const auto& id : rec->seesCameras)
+                    if (!s->findCamera(id))
+                        fail(where, "\"sees\" names unknown camera \"" + id + "\"");
+                s->recorders.push_back(std::move(rec));
+            }
             ++i;
         }
     }

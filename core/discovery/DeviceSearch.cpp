@@ -1,12 +1,10 @@
 #include "core/discovery/DeviceSearch.h"
 
 #include "core/codec/TextEncoding.h"
+#include "core/platform/LocalAdapters.h"
 
 #include <cstring>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <arpa/inet.h>
-#include <unistd.h>
+#include <unordered_set>
 
 std::string ModelNameOf(const DeviceRecord& r) {
     const auto* field = reinterpret_cast<const char*>(&r.bytes[kModelOffset]);
@@ -17,33 +15,9 @@ std::string AddressTextOf(const DeviceRecord& r) { return FormatAddress(&r.bytes
 
 std::string MacTextOf(const DeviceRecord& r) { return FormatMac(&r.bytes[kMacOffset]); }
 
-std::vector<std::string> HostAdapterAddresses() {
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0)
-        return {};
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* list = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &list) != 0)
-        return {};
-    std::vector<std::string> out;
-    for (addrinfo* ai = list; ai; ai = ai->ai_next) {
-        if (ai->ai_family != AF_INET)
-            continue;
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(ai->ai_addr)->sin_addr, text,
-                  sizeof text);
-        out.emplace_back(text);
-    }
-    freeaddrinfo(list);
-    return out;
-}
-
 CDeviceSearch::CDeviceSearch(DeviceSearchOptions options) : options_(std::move(options)) {
     if (!options_.adapters)
-        options_.adapters = HostAdapterAddresses;
+        options_.adapters = LocalAdapterAddresses;
 }
 
 CDeviceSearch::~CDeviceSearch() {
@@ -53,9 +27,9 @@ CDeviceSearch::~CDeviceSearch() {
 
 void CDeviceSearch::CloseSockets() {
     for (auto& s : sockets_)
-        s->Close(); // joins the receive thread before its queue goes
+        s->Close(); // joins the receive thread before its collector goes
     sockets_.clear();
-    queues_.clear();
+    collectors_.clear();
     std::lock_guard lock(mutex_);
     adapters_.clear();
 }
@@ -64,19 +38,24 @@ void CDeviceSearch::OpenSockets() {
     CloseSockets();
     const std::vector<std::string> addresses = options_.adapters();
     std::vector<std::unique_ptr<CUdpSocket>> sockets;
-    // Every queue exists before the first receive thread starts reading the vector.
+    // Every collector exists before the first receive thread starts.
     for (size_t i = 0; i < addresses.size(); ++i)
-        queues_.push_back(std::make_unique<CDataQueue>());
+        collectors_.push_back(std::make_unique<CReplyCollector>(static_cast<int>(i)));
     for (size_t i = 0; i < addresses.size(); ++i) {
-        const int index = static_cast<int>(i);
+        CReplyCollector* collector = collectors_[i].get();
+        // The receive thread only copies the reply into its adapter's collector.
         auto socket = std::make_unique<CUdpSocket>(
-            index, [this, index](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t* data,
-                                 size_t size) { OnDatagram(index, data, size); });
-        if (!socket->Open(addresses[i])) {
+            static_cast<int>(i),
+            [this, collector](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t* data,
+                              size_t size) {
+                if (state_.load(std::memory_order_acquire) == SEARCH_RUNNING)
+                    collector->Add(data, size);
+            });
+        if (!socket->Open(addresses[i], kReceiveBufferBytes)) {
             // One adapter that cannot be opened abandons the rest: the search runs empty.
             for (auto& s : sockets)
                 s->Close();
-            queues_.clear();
+            collectors_.clear();
             return;
         }
         sockets.push_back(std::move(socket));
@@ -102,33 +81,23 @@ int CDeviceSearch::StartSearch() {
     return SEARCH_RUNNING;
 }
 
-void CDeviceSearch::OnDatagram(int adapter, const uint8_t* data, size_t size) {
-    if (state_.load(std::memory_order_acquire) != SEARCH_RUNNING)
-        return;
-    queues_[static_cast<size_t>(adapter)]->Push(data, size);
-}
-
 void CDeviceSearch::FinishSearch() {
+    // Closing the collectors ends their intake at once; what follows touches at most their
+    // bounded records, so the search ends on time under any load.
+    SearchCounts counts;
     std::vector<DeviceRecord> records;
-    for (size_t a = 0; a < queues_.size(); ++a) {
-        while (auto buffer = queues_[a]->Pop()) {
-            DeviceRecord r;
-            r.received = std::min(buffer->size(), kSearchReplySize);
-            std::memcpy(r.bytes.data(), buffer->data(), r.received);
-            r.adapterIndex = static_cast<int>(a);
-            for (const DeviceRecord& earlier : records) {
-                if (std::memcmp(&earlier.bytes[kAddressOffset], &r.bytes[kAddressOffset], 4) == 0 &&
-                    std::memcmp(&earlier.bytes[kMacOffset], &r.bytes[kMacOffset], 6) == 0) {
-                    r.unique = false;
-                    break;
-                }
-            }
+    std::unordered_set<RecordKey, RecordKeyHash> seen;
+    for (auto& collector : collectors_) {
+        for (DeviceRecord& r : collector->Close(counts)) {
+            // Adapter by adapter, in arrival order: the first record of a recorder is unique.
+            r.unique = seen.insert(KeyOf(r)).second;
             records.push_back(r);
         }
     }
     {
         std::lock_guard lock(mutex_);
         records_ = std::move(records);
+        counts_ = counts;
     }
     state_.store(SEARCH_DONE, std::memory_order_release);
 }
@@ -136,6 +105,11 @@ void CDeviceSearch::FinishSearch() {
 int CDeviceSearch::RecordCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(records_.size());
+}
+
+SearchCounts CDeviceSearch::LastCounts() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 std::vector<DeviceRecord> CDeviceSearch::Records() const {

@@ -1,15 +1,18 @@
 // The broadcast search for recorders: one probe per local IPv4 address, replies collected for
 // six seconds, then kept as device records with lookups by address and MAC.
 //
-// StartSearch runs on a caller's worker thread; replies arrive on the sockets' receive threads;
-// the records are built on the search timer's thread. State() is published with release order
-// after the records, so a caller that sees SEARCH_DONE reads the finished records. The records
-// and adapter addresses are also guarded by a lock, because a new search may replace them while
-// the user-interface thread reads the old ones.
+// StartSearch runs on a caller's worker thread; replies arrive on the sockets' receive threads
+// and are collected per adapter (bounded, repeats merged: CReplyCollector); the search timer's
+// thread closes the collectors and marks duplicates across adapters, work bounded by the
+// collectors' limit, so the search ends on time however much arrived. State() is published with
+// release order after the records, so a caller that sees SEARCH_DONE reads the finished records.
+// The records and adapter addresses are also guarded by a lock, because a new search may replace
+// them while the user-interface thread reads the old ones.
 #pragma once
 
-#include "core/discovery/DataQueue.h"
+#include "core/discovery/DeviceRecord.h"
 #include "core/discovery/DiscoveryDatagram.h"
+#include "core/discovery/ReplyCollector.h"
 #include "core/discovery/UdpSocket.h"
 #include "core/platform/OneShotTimer.h"
 
@@ -25,18 +28,8 @@ constexpr int SEARCH_IDLE = 0;
 constexpr int SEARCH_RUNNING = 1;
 constexpr int SEARCH_DONE = 2;
 
-struct DeviceRecord {
-    // The reply as received. A reply shorter than 334 bytes is kept with the missing bytes zero
-    // (so its model name is empty and its address 0.0.0.0: the selection page never lists it);
-    // `received` tells how many bytes really arrived.
-    std::array<uint8_t, kSearchReplySize> bytes{};
-    size_t received = 0;
-    int adapterIndex = 0;
-    bool unique = true;
-};
-
 struct DeviceSearchOptions {
-    // The local IPv4 addresses to search from, in order. Default: the host name's addresses.
+    // The local IPv4 addresses to search from, in order. Default: LocalAdapterAddresses().
     std::function<std::vector<std::string>()> adapters;
     int port = kDiscoveryPort;
     std::string destination = kBroadcastAddress;
@@ -47,9 +40,6 @@ struct DeviceSearchOptions {
 std::string ModelNameOf(const DeviceRecord& record);
 std::string AddressTextOf(const DeviceRecord& record);
 std::string MacTextOf(const DeviceRecord& record);
-
-// The host name's IPv4 addresses in resolver order (empty when the name does not resolve).
-std::vector<std::string> HostAdapterAddresses();
 
 class CDeviceSearch {
 public:
@@ -64,6 +54,10 @@ public:
 
     int State() const { return state_.load(std::memory_order_acquire); }
     int RecordCount() const;
+    // What the last finished search received, merged and dropped.
+    SearchCounts LastCounts() const;
+    // The receive buffer each search socket asks for: a burst of a few thousand replies fits.
+    static constexpr int kReceiveBufferBytes = 8 << 20;
     std::vector<DeviceRecord> Records() const;
 
     // Index (adapter) of the first unique record with this address text, or -1.
@@ -85,7 +79,6 @@ public:
 private:
     void OpenSockets();
     void CloseSockets();
-    void OnDatagram(int adapter, const uint8_t* data, size_t size);
     void FinishSearch();
     const DeviceRecord* RecordAt(int index) const; // lock held by the caller
 
@@ -93,8 +86,9 @@ private:
     std::atomic<int> state_{SEARCH_IDLE};
     OneShotTimer timer_;
     std::vector<std::unique_ptr<CUdpSocket>> sockets_;
-    std::vector<std::unique_ptr<CDataQueue>> queues_;
-    mutable std::mutex mutex_; // records_ and adapters_
+    std::vector<std::unique_ptr<CReplyCollector>> collectors_;
+    mutable std::mutex mutex_; // records_, counts_ and adapters_
     std::vector<DeviceRecord> records_;
+    SearchCounts counts_;
     std::vector<std::string> adapters_;
 };

@@ -8,13 +8,19 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 CUdpSocket::CUdpSocket(int index, Callback callback)
     : index_(index), callback_(std::move(callback)) {}
 
 CUdpSocket::~CUdpSocket() { Close(); }
 
-bool CUdpSocket::Open(const std::string& localAddress) {
+namespace {
+// Datagrams taken from the socket per system call while it has more.
+constexpr unsigned kBatch = 64;
+} // namespace
+
+bool CUdpSocket::Open(const std::string& localAddress, int receiveBuffer) {
     if (fd_ >= 0)
         return false;
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -22,6 +28,11 @@ bool CUdpSocket::Open(const std::string& localAddress) {
         return false;
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    // A burst of answers must fit while the receive thread catches up. Without CAP_NET_ADMIN
+    // the forced size is refused and the plain option is capped by net.core.rmem_max.
+    if (receiveBuffer > 0 &&
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBuffer, sizeof receiveBuffer) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -75,6 +86,16 @@ uint16_t CUdpSocket::LocalPort() const {
     return ntohs(local.sin_port);
 }
 
+int CUdpSocket::ReceiveBufferBytes() const {
+    if (fd_ < 0)
+        return 0;
+    int bytes = 0;
+    socklen_t len = sizeof bytes;
+    if (getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, &len) != 0)
+        return 0;
+    return bytes;
+}
+
 bool CUdpSocket::Send(const std::string& destination, int port, const uint8_t* data, size_t size) {
     if (fd_ < 0 || size > kMaxDatagram || port <= 0 || port > 65535)
         return false;
@@ -91,7 +112,12 @@ bool CUdpSocket::Send(const std::string& destination, int port, const uint8_t* d
 }
 
 void CUdpSocket::ReceiveLoop() {
-    uint8_t buffer[kMaxDatagram];
+    // One buffer per datagram of a batch; a datagram longer than its buffer comes back flagged
+    // MSG_TRUNC and is dropped instead of being handed on cut short.
+    std::vector<uint8_t> buffers(kBatch * kMaxDatagram);
+    mmsghdr messages[kBatch];
+    iovec vectors[kBatch];
+    sockaddr_in senders[kBatch];
     while (running_.load(std::memory_order_acquire)) {
         // The stop signal comes first so a closing owner is never kept waiting by traffic.
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
@@ -115,18 +141,29 @@ void CUdpSocket::ReceiveLoop() {
         }
         if (!(fds[1].revents & POLLIN))
             continue;
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        // MSG_TRUNC reports the real length, so an oversized datagram can be recognised and
-        // dropped instead of being handed on cut short.
-        const ssize_t n = recvfrom(fd_, buffer, sizeof buffer, MSG_TRUNC,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
-        if (n < 0 || static_cast<size_t>(n) > kMaxDatagram)
-            continue;
-        if (callback_) {
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-            callback_(*this, Sender{text, ntohs(from.sin_port)}, buffer, static_cast<size_t>(n));
+        // Drain what is queued, a batch per call, until the socket is empty or we are stopped.
+        for (;;) {
+            for (unsigned i = 0; i < kBatch; ++i) {
+                vectors[i] = {&buffers[i * kMaxDatagram], kMaxDatagram};
+                messages[i] = {};
+                messages[i].msg_hdr.msg_name = &senders[i];
+                messages[i].msg_hdr.msg_namelen = sizeof senders[i];
+                messages[i].msg_hdr.msg_iov = &vectors[i];
+                messages[i].msg_hdr.msg_iovlen = 1;
+            }
+            const int n = recvmmsg(fd_, messages, kBatch, MSG_DONTWAIT, nullptr);
+            if (n <= 0)
+                break; // empty (or an error that the next poll reports)
+            for (int i = 0; i < n && callback_; ++i) {
+                if (messages[i].msg_hdr.msg_flags & MSG_TRUNC)
+                    continue;
+                char text[INET_ADDRSTRLEN] = {};
+                inet_ntop(AF_INET, &senders[i].sin_addr, text, sizeof text);
+                callback_(*this, Sender{text, ntohs(senders[i].sin_port)},
+                          &buffers[static_cast<size_t>(i) * kMaxDatagram], messages[i].msg_len);
+            }
+            if (static_cast<unsigned>(n) < kBatch || !running_.load(std::memory_order_acquire))
+                break;
         }
     }
     running_.store(false, std::memory_order_release);

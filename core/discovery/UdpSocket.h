@@ -2,8 +2,9 @@
 // thread of its own that hands every datagram to the owner's callback.
 //
 // The receive thread waits on the stop signal first and the socket second, so Close() returns
-// promptly even while the thread is idle. Datagrams are at most 1024 bytes either way; a longer
-// one is dropped. POSIX here; a Winsock build replaces this file's .cpp.
+// promptly even while the thread is idle, and drains the socket in batches (recvmmsg), looking
+// at the stop signal between batches. Datagrams are at most 1024 bytes either way; a longer one
+// is dropped. POSIX here; a Winsock build replaces this file's .cpp.
 #pragma once
 
 #include <atomic>
@@ -32,7 +33,9 @@ public:
 
     // Creates the socket, enables broadcast, binds (port 0) to `localAddress` (the wildcard when
     // empty) and starts the receive thread. False, with nothing left open, on any failure.
-    bool Open(const std::string& localAddress = {});
+    // `receiveBuffer` > 0 asks for a receive buffer of that many bytes: beyond the system's cap
+    // where the process may (SO_RCVBUFFORCE), else as much as the cap allows.
+    bool Open(const std::string& localAddress = {}, int receiveBuffer = 0);
     // Stops and joins the receive thread and closes the socket; safe when never opened.
     void Close();
     // Sends `size` (<= 1024) bytes to destination:port. True when the stack took the datagram.
@@ -43,6 +46,8 @@ public:
     const std::string& LocalAddress() const { return localAddress_; }
     // The port the system gave the socket (0 when closed).
     uint16_t LocalPort() const;
+    // The receive buffer the system granted, in bytes (0 when closed).
+    int ReceiveBufferBytes() const;
     std::string LastDestination() const { return lastDestination_; }
     int LastPort() const { return lastPort_; }
 

@@ -138,6 +138,11 @@ TEST(SimScenario, RefusesMistakesWithAMessage) {
         {R"({"cameras":[{"address":"10.0.0.1","faults":[{"kind":"boom"}]}]})", "unknown fault kind"},
         {R"({"recorders":[{"address":"10.0.0.1","sees":["nope"]}]})", "unknown camera"},
         {R"({"cameras":[{"address":"10.0.0.1","snapshot":{"width":9000}}]})", "snapshot size"},
+        {R"({"recorders":[{"address":"10.0.0.1","count":0}]})", "\"count\" must be"},
+        {R"({"recorders":[{"address":"10.0.0.1","count":2,"mac":"00:1b:fe:00:00:01"}]})",
+         "\"mac\" cannot be given"},
+        {R"({"cameras":[{"address":"10.0.0.1","faults":[{"kind":"flood","count":0}]}]})",
+         "flood"},
     };
     for (const auto& c : cases) {
         try {
@@ -148,6 +153,22 @@ TEST(SimScenario, RefusesMistakesWithAMessage) {
                 << c.json << " -> " << e.what();
         }
     }
+}
+
+TEST(SimScenario, CountMakesConsecutiveRecordersWithTheirOwnIdAndMac) {
+    auto s = parseScenario(R"({"recorders":[{"id":"n","count":3,"address":"10.77.16.254",
+        "http_port":0},{"address":"10.77.0.10"}]})");
+    ASSERT_EQ(s->recorders.size(), 4u);
+    const char* expected[][3] = {{"n-1", "10.77.16.254", "00:1b:fe:88:10:fe"},
+                                 {"n-2", "10.77.17.1", "00:1b:fe:88:11:01"}, // .255 and .0 skipped
+                                 {"n-3", "10.77.17.2", "00:1b:fe:88:11:02"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s->recorders[i]->id, expected[i][0]);
+        EXPECT_EQ(s->recorders[i]->addressText, expected[i][1]);
+        EXPECT_EQ(macText(s->recorders[i]->mac), expected[i][2]);
+        EXPECT_EQ(s->recorders[i]->httpPort, 0);
+    }
+    EXPECT_EQ(s->recorders[3]->id, "recorder2");
 }
 
 TEST(SimProtocol, SearchReplyFields) {

@@ -164,7 +164,8 @@ const uint8_t kMac[6] = {0x00, 0x1b, 0xAA, 0x0c, 0x0d, 0xEF};
 const uint8_t kIp[4] = {192, 168, 0, 20};
 
 TEST(DeviceSearch, TwoAdaptersSeeingOneRecorderGiveTwoRecords) {
-    Responder recorder({MakeReply("KVR-880X", kMac, kIp, 8080)});
+    // The recorder answers twice: a repeat through the same adapter adds no record.
+    Responder recorder({MakeReply("KVR-880X", kMac, kIp, 8080), MakeReply("KVR-880X", kMac, kIp, 8080)});
     CDeviceSearch search(LoopbackOptions(recorder.Port(), 2));
     EXPECT_EQ(search.StartSearch(), SEARCH_RUNNING);
     ASSERT_TRUE(WaitDone(search));
@@ -174,6 +175,10 @@ TEST(DeviceSearch, TwoAdaptersSeeingOneRecorderGiveTwoRecords) {
     EXPECT_FALSE(records[1].unique);
     EXPECT_EQ(records[0].adapterIndex, 0);
     EXPECT_EQ(records[1].adapterIndex, 1);
+    const SearchCounts counts = search.LastCounts();
+    EXPECT_EQ(counts.received, 4u);
+    EXPECT_EQ(counts.repeated, 2u);
+    EXPECT_EQ(counts.dropped, 0u);
 
     EXPECT_EQ(search.FindByMac("00:1b:aa:0c:0d:ef"), 0);
     EXPECT_EQ(search.FindByMac("00:1B:AA:0C:0D:EF"), -1); // exact, lower case only
@@ -191,7 +196,7 @@ TEST(DeviceSearch, MalformedRepliesNeverReadPastTheirBytes) {
     std::vector<uint8_t> fullName = MakeReply("", kMac, kIp, 80);
     std::memset(&fullName[kModelOffset], 'M', kModelSize); // no terminator in the field
     const uint8_t mac2[6] = {1, 2, 3, 4, 5, 6};
-    Responder recorder({fullName, {0xFD, 0xFD}, MakeReply("KVR-880X", mac2, kIp, 81, 200)});
+    Responder recorder({fullName, {0xFD, 0xFD}, MakeReply("KVR-880X", mac2, kIp, 81, 250)});
     CDeviceSearch search(LoopbackOptions(recorder.Port(), 1));
     search.StartSearch();
     ASSERT_TRUE(WaitDone(search));
@@ -202,7 +207,7 @@ TEST(DeviceSearch, MalformedRepliesNeverReadPastTheirBytes) {
     EXPECT_EQ(search.GetModelName(1), "");
     EXPECT_EQ(search.GetAddressText(1), "0.0.0.0");
     EXPECT_EQ(search.GetHttpPort(1), 0);
-    EXPECT_EQ(records[2].received, 200u); // cut before the address: zero there
+    EXPECT_EQ(records[2].received, 250u); // cut before the address: zero there
     EXPECT_EQ(search.GetModelName(2), "KVR-880X");
     EXPECT_EQ(search.GetAddressText(2), "0.0.0.0");
 }
@@ -234,6 +239,86 @@ TEST(DeviceSearch, NoAdapterEndsEmptyAndLateRepliesAreIgnored) {
     EXPECT_EQ(search.RecordCount(), 1); // old records stay readable while the new one runs
     ASSERT_TRUE(WaitDone(search));
     EXPECT_EQ(search.RecordCount(), 1);
+}
+
+// Answers a probe with `count` replies, each from another recorder, as fast as it can.
+class Flooder {
+public:
+    explicit Flooder(int count)
+        : socket_(0, [count](CUdpSocket& s, const CUdpSocket::Sender& from, const uint8_t*,
+                             size_t n) {
+              if (n != kHeaderSize)
+                  return;
+              for (int i = 0; i < count; ++i) {
+                  const uint8_t mac[6] = {0x02, 0, 0, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)};
+                  const auto reply = MakeReply("KVR-880X", mac, kIp, 80);
+                  s.Send(from.address, from.port, reply.data(), reply.size());
+              }
+          }) {
+        socket_.Open("127.0.0.1");
+    }
+    int Port() const { return socket_.LocalPort(); }
+
+private:
+    CUdpSocket socket_;
+};
+
+TEST(DeviceSearch, AFloodIsBoundedAndTheSearchEndsOnTime) {
+    const int floodSize = 3 * static_cast<int>(CReplyCollector::kMaxRecords);
+    Flooder flooder(floodSize);
+    DeviceSearchOptions o = LoopbackOptions(flooder.Port(), 1);
+    o.searchMs = 1500; // the flood is sent well within it
+    CDeviceSearch search(o);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(search.StartSearch(), SEARCH_RUNNING);
+    while (search.State() == SEARCH_RUNNING &&
+           std::chrono::steady_clock::now() - start < 10s)
+        std::this_thread::sleep_for(2ms);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(search.State(), SEARCH_DONE);
+    EXPECT_LT(took, 1500ms + 300ms);
+
+    EXPECT_EQ(search.RecordCount(), static_cast<int>(CReplyCollector::kMaxRecords));
+    const SearchCounts counts = search.LastCounts();
+    EXPECT_EQ(counts.repeated, 0u);
+    EXPECT_EQ(counts.received - counts.dropped, CReplyCollector::kMaxRecords);
+    EXPECT_GT(counts.dropped, 0u);
+    // The first replies are the ones kept.
+    EXPECT_EQ(search.GetMacText(0), "02:00:00:00:00:00");
+    EXPECT_EQ(search.FindByMac("02:00:00:00:0f:ff"), 4095);
+}
+
+TEST(UdpSocket, ABurstWaitingForTheReceiveThreadIsKeptWhole) {
+    // The callback holds the receive thread until the whole burst has been sent, so every
+    // datagram must wait in the socket's buffer.
+    const int burst = 3000;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool sent = false;
+    std::atomic<int> received{0};
+    CUdpSocket receiver(0, [&](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t*, size_t) {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return sent; });
+        ++received;
+    });
+    ASSERT_TRUE(receiver.Open("127.0.0.1", CDeviceSearch::kReceiveBufferBytes));
+    CUdpSocket plain;
+    ASSERT_TRUE(plain.Open("127.0.0.1"));
+    EXPECT_GT(receiver.ReceiveBufferBytes(), plain.ReceiveBufferBytes());
+    if (receiver.ReceiveBufferBytes() < CDeviceSearch::kReceiveBufferBytes)
+        GTEST_SKIP() << "the buffer is capped by net.core.rmem_max without CAP_NET_ADMIN";
+
+    const auto reply = MakeReply("KVR-880X", kMac, kIp, 80);
+    for (int i = 0; i < burst; ++i)
+        ASSERT_TRUE(plain.Send("127.0.0.1", receiver.LocalPort(), reply.data(), reply.size()));
+    {
+        std::lock_guard lock(mutex);
+        sent = true;
+    }
+    cv.notify_all();
+    for (int i = 0; i < 500 && received < burst; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(received, burst);
 }
 
 TEST(DeviceSearch, UnsendableProbeLeavesSearchIdle) {
