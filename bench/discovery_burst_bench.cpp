@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
             options.adapters = [adapters] { return adapters; };
         }
         CDeviceSearch search(options);
-        std::atomic<bool> run{true};
+        const std::stop_token run; // never stopped
         const auto start = std::chrono::steady_clock::now();
         if (RunRecorderSearch(search, run, {std::chrono::milliseconds(5), 2000}) !=
             SearchOutcome::Done) {

@@ -32,7 +32,7 @@ long PeakRssKib() {
 TEST(Burst, AThousandAnswersToOneProbeAreAllListed) {
     ASSERT_NE(std::getenv("SKARVEL_SIM_STATE"), nullptr) << "run through scripts/netns";
     CDeviceSearch search;
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     ASSERT_EQ(RunRecorderSearch(search, run), SearchOutcome::Done);
     EXPECT_EQ(ListRecorders(search).size(), 1000u);
     EXPECT_EQ(search.LastCounts().received, 1000u);

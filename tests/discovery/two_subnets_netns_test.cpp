@@ -52,7 +52,7 @@ TEST(TwoSubnets, EachRecorderIsFoundThroughTheAdapterOnItsLan) {
     EXPECT_EQ(LocalAdapterAddresses(), adapters); // loopback left out
 
     CDeviceSearch search;
-    std::atomic<bool> run{true};
+    const std::stop_token run; // never stopped
     ASSERT_EQ(RunRecorderSearch(search, run), SearchOutcome::Done);
     ASSERT_EQ(search.AdapterCount(), 2);
     EXPECT_EQ(search.RecordCount(), 2); // each LAN's broadcast reaches only its own recorder
