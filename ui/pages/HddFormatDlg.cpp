@@ -50,16 +50,7 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
 
     auto* note = new CRoundBack(this, 0xFFE6E6E6, 8);
     note->setGeometry(110, 392, 640, 84);
-    auto* important = new CAmbelStatic2(
-        this, UiText("hddformat_13",
-                     "Important: Formatting will permanently erase all data on the mounted hard "
-                     "drive(s). Please do not unplug the hard drive(s) without performing the "
-                     "correct eject procedure."));
-    important->SetFontSize(13);
-    important->SetTextColour(ControlStyle::kBodyText);
-    important->SetAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    important->SetFarEast(farEast);
-    important->setGeometry(124, 396, 612, 76);
+    AddEraseWarning(QRect(124, 396, 612, 76), Qt::AlignVCenter);
 
     AddBackButton();
     next_ = AddNextButton();

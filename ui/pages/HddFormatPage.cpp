@@ -3,6 +3,8 @@
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
+#include "ui/controls/AmbelStatic2.h"
+#include "ui/controls/ControlStyle.h"
 #include "ui/controls/RunBehindWaitingPanel.h"
 
 namespace {
@@ -65,4 +67,17 @@ bool CHddFormatPage::ConfirmAndFormat(const FormatJob& job) {
         return false;
     }
     return true;
+}
+
+void CHddFormatPage::AddEraseWarning(const QRect& r, Qt::Alignment alignment) {
+    auto* important = new CAmbelStatic2(
+        this, UiText("hddformat_13",
+                     "Important: Formatting will permanently erase all data on the mounted hard "
+                     "drive(s). Please do not unplug the hard drive(s) without performing the "
+                     "correct eject procedure."));
+    important->SetFontSize(13);
+    important->SetTextColour(ControlStyle::kBodyText);
+    important->SetAlignment(Qt::AlignHCenter | alignment);
+    important->SetFarEast(ControlStyle::FarEastNow());
+    important->setGeometry(r);
 }

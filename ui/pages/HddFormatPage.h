@@ -34,6 +34,8 @@ protected:
     bool ConfirmAndFormat(const FormatJob& job);
     // The "no hard drive found" notice; true when it was closed with OK.
     bool ShowNoDriveNotice();
+    // The warning that formatting erases the drives, at `r` with the given alignment.
+    void AddEraseWarning(const QRect& r, Qt::Alignment alignment);
 
     RecorderLogin login_;
 

@@ -70,16 +70,7 @@ CHddFormatRaidDlg::CHddFormatRaidDlg(CInterDialog* host) : CHddFormatPage(host, 
     explanation_->SetFarEast(farEast);
     explanation_->setGeometry(166, kRowTop + 4 * kRowStep + 14, 528, 62);
 
-    auto* important = new CAmbelStatic2(
-        this, UiText("hddformat_13",
-                     "Important: Formatting will permanently erase all data on the mounted hard "
-                     "drive(s). Please do not unplug the hard drive(s) without performing the "
-                     "correct eject procedure."));
-    important->SetFontSize(13);
-    important->SetTextColour(ControlStyle::kBodyText);
-    important->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    important->SetFarEast(farEast);
-    important->setGeometry(110, 440, 640, 70);
+    AddEraseWarning(QRect(110, 440, 640, 70), Qt::AlignTop);
 
     AddBackButton();
     next_ = AddNextButton();
