@@ -84,6 +84,18 @@ bool CookieValue(std::string_view setCookie, std::string_view name, std::string&
     return false;
 }
 
+bool IsCloudHostName(std::string_view host) {
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
+        return false;
+    for (const char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 bool BindConfirmed(std::string_view reply, std::string_view deviceNumber) {
     return !deviceNumber.empty() && Contains(reply, deviceNumber) && Contains(reply, kModel);
 }

@@ -40,6 +40,10 @@ int JudgeReply(Kind kind, std::string_view reply, int errCount);
 // untouched) when it is not there.
 bool CookieValue(std::string_view setCookie, std::string_view name, std::string& value);
 
+// A host name the recorder gave for the cloud: letters, digits, dots and hyphens only, so it
+// cannot add a user, a port or a path to the address the account password goes to.
+bool IsCloudHostName(std::string_view host);
+
 // A bind reply that names the device and the model means the recorder is bound.
 bool BindConfirmed(std::string_view reply, std::string_view deviceNumber);
 
