@@ -13,6 +13,7 @@
 #include "ui/pages/NvrTimeZoneDlg.h"
 #include "ui/pages/RequirementDlg.h"
 #include "ui/pages/ScaffoldPage.h"
+#include "ui/pages/SummaryDlg.h"
 
 namespace {
 constexpr const char* kClassNames[kLastPage + 1] = {
@@ -27,7 +28,7 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 11; }
+bool IsScaffoldPage(int number) { return number == 12 || number == 13; }
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
@@ -53,6 +54,8 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CHddFormatDlg>(host);
     case 11:
         return std::make_unique<CHddFormatRaidDlg>(host);
+    case 14:
+        return std::make_unique<CSummaryDlg>(host);
     default:
         break;
     }
