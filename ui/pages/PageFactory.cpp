@@ -8,6 +8,7 @@
 #include "ui/pages/Introduction1Dlg.h"
 #include "ui/pages/Introduction2Dlg.h"
 #include "ui/pages/Introduction3Dlg.h"
+#include "ui/pages/MyquenorServiceDlg.h"
 #include "ui/pages/NvrPwdDlg.h"
 #include "ui/pages/NvrSearchDlg.h"
 #include "ui/pages/NvrTimeZoneDlg.h"
@@ -28,7 +29,7 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return number == 12 || number == 13; }
+bool IsScaffoldPage(int number) { return number == 12; }
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
@@ -54,6 +55,8 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CHddFormatDlg>(host);
     case 11:
         return std::make_unique<CHddFormatRaidDlg>(host);
+    case 13:
+        return std::make_unique<CMyquenorServiceDlg>(host);
     case 14:
         return std::make_unique<CSummaryDlg>(host);
     default:
