@@ -66,6 +66,10 @@ TEST_F(CloudPageTest, LayoutsPerModeAndTheTermsBoxGatesNext) {
     EXPECT_TRUE(page_->LastNameField()->isVisible());
     EXPECT_TRUE(page_->TermsBox()->isVisible());
     EXPECT_FALSE(page_->NextButton()->isEnabled());
+    int checked = 0;
+    for (auto* b : page_->findChildren<CAmbelButton*>())
+        checked += b->Group() != 0 && b->isChecked();
+    EXPECT_EQ(checked, 1); // one option at a time
     Tick();
     EXPECT_TRUE(page_->NextButton()->isEnabled());
     Tick();

@@ -171,6 +171,11 @@ QString CMyquenorServiceDlg::ErrorText() const {
 bool CMyquenorServiceDlg::EmailMarkShown() const { return !emailMark_->isHidden(); }
 bool CMyquenorServiceDlg::PasswordMarkShown() const { return !passwordMark_->isHidden(); }
 
+void CMyquenorServiceDlg::ShowAnswer(const QString& text) {
+    (mode_ == 2 ? signUpError_ : signInError_) = text;
+    LayOut();
+}
+
 void CMyquenorServiceDlg::SetBothErrors(const QString& text) {
     signInError_ = text;
     signUpError_ = text;
@@ -185,7 +190,10 @@ void CMyquenorServiceDlg::ChooseMode(int mode) {
     password_->clear();
     confirm_->clear();
     mode_ = mode;
-    options_[static_cast<size_t>(mode - 1)]->setChecked(true);
+    for (int i = 0; i < 3; ++i) {
+        options_[static_cast<size_t>(i)]->setChecked(i == mode - 1);
+        options_[static_cast<size_t>(i)]->update();
+    }
     LayOut();
 }
 

@@ -37,6 +37,8 @@ public:
     QString ErrorText() const; // of the current mode
     bool EmailMarkShown() const;
     bool PasswordMarkShown() const;
+    // Shows `text` as the cloud's answer in the current mode's error area.
+    void ShowAnswer(const QString& text);
     // The sequences' timing; tests shorten the settling pauses.
     void SetTiming(CloudTiming timing) { timing_ = timing; }
 
