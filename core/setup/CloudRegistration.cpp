@@ -135,9 +135,12 @@ private:
     CloudOutcome Refused(const char* step, const std::string& reply) {
         if (reply.size() < kShortestAnswer)
             return NetworkFailure(std::string(step) + ": " + device_.LastError());
-        Report(std::string(step) + ": " + reply);
+        std::string text = reply;
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+            text.pop_back(); // the line end is no part of the message shown
+        Report(std::string(step) + ": " + text);
         CloudOutcome outcome;
-        outcome.errorText = reply;
+        outcome.errorText = text;
         return outcome;
     }
 

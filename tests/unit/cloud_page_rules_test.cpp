@@ -60,3 +60,22 @@ TEST(CloudFieldMarks, CodesMarkTheirFields) {
     }
 }
 } // namespace
+
+#include "core/setup/PortalRead.h"
+
+namespace {
+TEST(PortalSummary, SevenValuesOrNothing) {
+    const auto v = ParsePortalSummary("0&1&cloud.example.com&Q1&dfp&KVR-880X&http://10.0.0.5/");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->status, "0");
+    EXPECT_EQ(v->access, "1");
+    EXPECT_EQ(v->portalUrl, "cloud.example.com");
+    EXPECT_EQ(v->portalNumber, "Q1");
+    EXPECT_EQ(v->portalDfp, "dfp");
+    EXPECT_EQ(v->model, "KVR-880X");
+    EXPECT_EQ(v->localLink, "http://10.0.0.5/");
+    EXPECT_TRUE(ParsePortalSummary("&&&&&&").has_value()); // all empty is still an answer
+    for (const char* bad : {"", "-1", "0&1&x", "0&1&x&Q&d&m&http://a/?x=1&y=2"})
+        EXPECT_FALSE(ParsePortalSummary(bad).has_value()) << bad;
+}
+} // namespace
