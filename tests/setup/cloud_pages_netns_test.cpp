@@ -118,6 +118,8 @@ protected:
         }
     }
 
+    static bool BadCertificate() { return std::getenv("SKARVEL_CLOUD_CERT") != nullptr; }
+
     std::string home_;
     std::vector<QUrl> opened_;
     std::unique_ptr<CSkarvelDlg> window_;
@@ -125,6 +127,8 @@ protected:
 };
 
 TEST_F(CloudPagesNetns, SignUpRegistersThenTheSummaryHandsOver) {
+    if (BadCertificate())
+        GTEST_SKIP() << "the cloud's certificate is bad in this scenario";
     CMyquenorServiceDlg* page = OpenCloudPage(40);
     ASSERT_NE(page, nullptr);
     page->ChooseMode(2);
@@ -153,9 +157,16 @@ TEST_F(CloudPagesNetns, SignUpRegistersThenTheSummaryHandsOver) {
               std::string::npos)
         << entry.str();
     EXPECT_EQ(entry.str().find("Exec"), std::string::npos);
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+        const std::string validate = "desktop-file-validate '" + home_ +
+                                     "/Desktop/KVR-880X(Q880X0040).desktop'";
+        EXPECT_EQ(std::system(validate.c_str()), 0);
+    }
 }
 
 TEST_F(CloudPagesNetns, TheCloudsRefusalsAreShownWithTheirMarks) {
+    if (BadCertificate())
+        GTEST_SKIP() << "the cloud's certificate is bad in this scenario";
     CMyquenorServiceDlg* page = OpenCloudPage(41);
     ASSERT_NE(page, nullptr);
     Fill(page, "nobody@example.com", "whatever1");
@@ -177,6 +188,8 @@ TEST_F(CloudPagesNetns, TheCloudsRefusalsAreShownWithTheirMarks) {
 }
 
 TEST_F(CloudPagesNetns, ARecorderStepFailingShowsTheNetworkError) {
+    if (BadCertificate())
+        GTEST_SKIP() << "the cloud's certificate is bad in this scenario";
     PopupBroker::SetAnswer(POPUP_ERROR, {});
     CMyquenorServiceDlg* page = OpenCloudPage(42);
     ASSERT_NE(page, nullptr);
@@ -188,5 +201,19 @@ TEST_F(CloudPagesNetns, ARecorderStepFailingShowsTheNetworkError) {
     EXPECT_EQ(host_->ShownPageNumber(), 13);
     EXPECT_TRUE(Bound("Q880X0042", "known@example.com"));
     EXPECT_NE(Recorder("flaky")["regstatus"], 1);
+}
+TEST_F(CloudPagesNetns, ABadCloudCertificateIsToldAndNothingIsSent) {
+    if (!BadCertificate())
+        GTEST_SKIP() << "the cloud's certificate is good in this scenario";
+    PopupBroker::SetAnswer(POPUP_ERROR, {});
+    CMyquenorServiceDlg* page = OpenCloudPage(41);
+    ASSERT_NE(page, nullptr);
+    Fill(page, "known@example.com", "Known&Pass1");
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !PopupBroker::Requests().empty(); }));
+    EXPECT_EQ(PopupBroker::Requests()[0].kind, POPUP_ERROR);
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("certificate"));
+    EXPECT_EQ(host_->ShownPageNumber(), 13);
+    EXPECT_EQ(State()["cloud"]["signins"], 0);
 }
 } // namespace
