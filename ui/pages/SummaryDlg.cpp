@@ -9,6 +9,7 @@
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/AmbelStatic.h"
 #include "ui/controls/AmbelStatic2.h"
+#include "ui/controls/BaseStatic2.h"
 #include "ui/controls/ControlStyle.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/TitleStatic.h"
@@ -81,13 +82,12 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     title->SetAlignment(Qt::AlignCenter);
     title->SetFarEast(farEast);
 
-    auto* body = new CAmbelStatic2(
+    // The two button names are emphasised, as the language texts mark them.
+    auto* body = new CBaseStatic2(
         this, UiText("Summary_02",
-                     "Your NVR now is ready to go! Please remember the following information "
-                     "for future reference and click \"GO TO NVR\" to log in to the NVR for "
-                     "further configuration or click \"FINISH\" to close the setup utility.")
-                  .remove("<br>")
-                  .remove("</br>"));
+                     "Your NVR now is ready to go! Please remember the folowing information for "
+                     "future use and click <br>\"GO TO NVR\"</br> to log in to the NVR for further "
+                     "configuration or click <br>\"FINISH\"</br>."));
     body->SetFontSize(14);
     body->SetTextColour(ControlStyle::kTextGrey);
     body->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
