@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/pages/MyquenorServiceDlg.h"
+
 namespace {
 struct Shot {
     int page = 1;
@@ -31,8 +33,28 @@ struct Shot {
     bool about = false;
     bool window = false;
     int lang = 0;
+    int cloudMode = 0; // page 13: the option to show (1-3)
     PopupParams params;
 };
+
+// What a run would have gathered by pages 13 and 14, so they show as in use.
+void FillSampleRun(CInterDialog& host) {
+    host.Cloud().access = "1";
+    host.Cloud().status = "0";
+    host.Cloud().portalHost = "cloud.myquenor.test";
+    host.Cloud().deviceNumber = "Q880X0010";
+    CWizardData& data = host.Data();
+    data.nvrAddress = "192.168.1.20";
+    data.adminPassword = "Secret12";
+    data.cloudEmail = "jane.doe@example.com";
+    data.cloudPassword = "Cloud-Pass1";
+    for (const char* address : {"192.168.1.21", "192.168.1.22", "192.168.1.23"}) {
+        auto camera = std::make_unique<CameraRecord>();
+        camera->model = "KCM-5600X";
+        camera->address = address;
+        data.cameras.push_back(std::move(camera));
+    }
+}
 
 bool Render(const Shot& shot, const QString& out) {
     // Screenshots never search: no adapters, so nothing leaves the machine.
@@ -50,7 +72,15 @@ bool Render(const Shot& shot, const QString& out) {
     dlg.show();
     dlg.StartHostNow();
     CInterDialog* host = dlg.Host();
+    if (shot.page >= 13)
+        FillSampleRun(*host);
     host->ShowPage(shot.page);
+    if (auto* cloud = qobject_cast<CMyquenorServiceDlg*>(host->ShownPage())) {
+        if (shot.cloudMode)
+            cloud->ChooseMode(shot.cloudMode);
+        if (!shot.popup && !shot.params.text1.isEmpty())
+            cloud->ShowAnswer(shot.params.text1);
+    }
     std::unique_ptr<CTransparentPage> overlay;
     std::unique_ptr<CAboutDlg> about;
     if (shot.popup) {
@@ -81,6 +111,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(a, "--cloud-mode")) {
+            shot.cloudMode = IntArg(v), ++i;
+            continue;
+        }
         if (!std::strcmp(a, "--page")) {
             shot.page = IntArg(v), ++i;
         } else if (!std::strcmp(a, "--popup")) {

@@ -191,6 +191,7 @@ bool CurlTransfer::Begin(const Request& request) {
     }
     attached_ = active_ = true;
     error_.clear();
+    certificateRefused_ = false;
     if (!Pump([this] { return headersDone_; }) || !headersDone_) {
         if (error_.empty())
             error_ = "the connection closed without a response";
@@ -211,6 +212,9 @@ void CurlTransfer::CollectDone() {
         if (msg->data.result != CURLE_OK) {
             failed_ = true;
             error_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(msg->data.result);
+            certificateRefused_ = msg->data.result == CURLE_PEER_FAILED_VERIFICATION;
+            if (certificateRefused_)
+                error_ = "the server's certificate was refused: " + error_;
         }
     }
 }

@@ -78,6 +78,8 @@ public:
     void Cancel();
     void ClearCancel() { cancelled_.store(false, std::memory_order_release); }
     const std::string& ErrorText() const { return error_; }
+    // The last exchange failed because the server's certificate did not pass its checks.
+    bool CertificateRefused() const { return certificateRefused_; }
     void SetErrorText(std::string why) { error_ = std::move(why); }
 
 private:
@@ -118,4 +120,5 @@ private:
     std::string body_; // kept alive while libcurl sends it
     char errorBuffer_[256] = {};
     std::string error_;
+    bool certificateRefused_ = false;
 };

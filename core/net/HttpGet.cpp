@@ -93,7 +93,7 @@ CurlTransfer::Request HttpGet::MakeRequest(Kind kind, std::string_view path) con
         request.headers.push_back("Accept:"); // no accept list
         break;
     case Kind::kForm:
-        request.tls = CurlTransfer::Tls::kTrustedChain;
+        request.tls = CurlTransfer::Tls::kStrict;
         request.headers.push_back("Accept:");
         break;
     case Kind::kUpload:
@@ -392,4 +392,9 @@ std::string HttpGet::StatusLine() const {
 std::string HttpGet::ErrorText() const {
     std::lock_guard lock(opMutex_);
     return transfer_.ErrorText();
+}
+
+bool HttpGet::CertificateRefused() const {
+    std::lock_guard lock(opMutex_);
+    return transfer_.CertificateRefused();
 }

@@ -18,7 +18,7 @@
 // again at once with the new nonce, within the same call: an expired nonce is no failure.
 //
 // Certificates: GETs accept any server certificate (recorders use self-signed ones); form posts
-// need a trusted chain but forgive a name mismatch and expiry; uploads check everything. The
+// (they carry account passwords to the cloud) and uploads check chain, name and dates. The
 // trust store is the system's unless SSL_CERT_FILE / SSL_CERT_DIR name another (read at Connect).
 //
 // Threads: one thread at a time drives an object. Close may be called from any other thread at
@@ -101,6 +101,8 @@ public:
     std::string StatusLine() const;
     // Why the last operation failed, for messages.
     std::string ErrorText() const;
+    // The last request failed on the server's certificate (chain, name or dates).
+    bool CertificateRefused() const;
     const DigestAuth& Digest() const { return digest_; }
 
 private:

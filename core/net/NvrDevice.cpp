@@ -42,6 +42,13 @@ bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::st
     password_ = password;
     // The UDP channel's socket and reply timer go now, and the command runs under a generation
     // of its own: a late answer or time-out of an earlier exchange cannot touch its state.
+    // The cloud's requests carry no credentials; the device's own way of asking comes back
+    // for the next device command.
+    const bool cloudCommand = code == kCloudSignUp || code == kCloudSignIn || code == kCloudAddDevice;
+    if (cloudCommand && http_.AuthMode() != HttpGet::kAuthNone)
+        deviceAuthMode_ = http_.AuthMode();
+    else if (!cloudCommand && http_.AuthMode() == HttpGet::kAuthNone)
+        http_.SetAuthMode(deviceAuthMode_);
     generation_ = channel_.BeginExchange();
     if (!http_.Connect(host_, user_, password_, timeoutMs, secure ? 1 : 0, port_)) {
         {

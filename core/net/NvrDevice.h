@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/discovery/CommandChannel.h"
+#include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
 
 #include <array>
@@ -102,6 +103,20 @@ public:
                                 std::string_view password, std::string_view newAdminPassword);
     bool CheckCameraLogin(std::string_view host, int port, std::string_view user,
                           std::string_view password);
+    // Cloud commands: HTTPS form posts to `cloudHost` without credentials (mode 2). The reply
+    // is kept (CloudReply), the "myquenor" cookie of sign up / sign in is kept for the bind,
+    // and the error counter follows the reply. All three end done once a reply was read.
+    bool CloudSignUp(std::string_view cloudHost, const cloud::Account& account);
+    bool CloudSignIn(std::string_view cloudHost, std::string_view email,
+                     std::string_view password);
+    bool CloudAddDevice(std::string_view cloudHost, std::string_view deviceNumber,
+                        std::string_view adminPassword, std::string_view dfp);
+    int CloudErrorCount() const { return errCount_.load(std::memory_order_acquire); }
+    std::string CloudCookie() const;
+    // The last cloud command failed on the service's certificate.
+    bool CloudCertificateRefused() const {
+        return certificateRefused_.load(std::memory_order_acquire);
+    }
 
     int State() const { return channel_.State(); }
     CommandChannel& Channel() { return channel_; }
@@ -149,6 +164,7 @@ private:
     void RunSetCameraAdminPassword();
     void RunCheckCameraLogin();
     void RunCloudCommand();
+    void RefuseCloudHost(std::string_view cloudHost);
 
     CommandChannel channel_; // owns the state value
     HttpGet http_;
@@ -162,8 +178,11 @@ private:
     int storageId_ = 0, raidType_ = 0, partition_ = 0, fileSystem_ = 0;
     CameraToAdd camera_; // account and password held as Base64
     int regStatus_ = 0;
+    int deviceAuthMode_ = HttpGet::kAuthBasic; // kept while cloud commands run without one
     std::string regEmail_, regPassword_;
     std::string newAdminPassword_;
+    cloud::Account cloudAccount_;
+    cloud::Binding cloudBinding_;
 
     // Results.
     std::atomic<int> formatStatus_{0};
@@ -173,6 +192,9 @@ private:
     std::array<std::string, kMaxCameraEntries> cameraEntries_;
     Portal portal_;
     std::string cloudReply_;
+    std::string cloudCookie_;            // lasts for the controller's life
+    std::atomic<int> errCount_{0};       // idem
+    std::atomic<bool> certificateRefused_{false};
     std::string lastError_;
 
     // Worker.

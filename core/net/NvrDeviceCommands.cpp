@@ -7,6 +7,10 @@
 #include "core/net/ReplyParser.h"
 #include "core/codec/TextEncoding.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 constexpr uint32_t kStorageTimeoutMs = 6000;
 constexpr uint32_t kRegistrationTimeoutMs = 15000;
@@ -204,8 +208,96 @@ void CNvrDevice::RunCheckCameraLogin() {
         Finish(CHANNEL_FAILED, "the camera answered " + http_.StatusLine());
 }
 
+bool CNvrDevice::CloudSignUp(std::string_view cloudHost, const cloud::Account& account) {
+    Cancel();
+    JoinWorker();
+    cloudAccount_ = account;
+    if (!cloud::IsCloudHostName(cloudHost)) {
+        RefuseCloudHost(cloudHost);
+        return false;
+    }
+    return StartCommand(kCloudSignUp, cloudHost, 0, "", "", kRegistrationTimeoutMs, true);
+}
+
+bool CNvrDevice::CloudSignIn(std::string_view cloudHost, std::string_view email,
+                             std::string_view password) {
+    Cancel();
+    JoinWorker();
+    cloudAccount_ = cloud::Account{};
+    cloudAccount_.email = email;
+    cloudAccount_.password = password;
+    if (!cloud::IsCloudHostName(cloudHost)) {
+        RefuseCloudHost(cloudHost);
+        return false;
+    }
+    return StartCommand(kCloudSignIn, cloudHost, 0, "", "", kRegistrationTimeoutMs, true);
+}
+
+bool CNvrDevice::CloudAddDevice(std::string_view cloudHost, std::string_view deviceNumber,
+                                std::string_view adminPassword, std::string_view dfp) {
+    Cancel();
+    JoinWorker();
+    cloudBinding_ = {std::string(deviceNumber), std::string(adminPassword), std::string(dfp)};
+    if (!cloud::IsCloudHostName(cloudHost)) {
+        RefuseCloudHost(cloudHost);
+        return false;
+    }
+    return StartCommand(kCloudAddDevice, cloudHost, 0, "", "", kRegistrationTimeoutMs, true);
+}
+
+void CNvrDevice::RefuseCloudHost(std::string_view cloudHost) {
+    std::lock_guard lock(resultsMutex_);
+    lastError_ = "the recorder named no usable cloud host (\"" + std::string(cloudHost) + "\")";
+}
+
+std::string CNvrDevice::CloudCookie() const {
+    std::lock_guard lock(resultsMutex_);
+    return cloudCookie_;
+}
+
 void CNvrDevice::RunCloudCommand() {
-    // The cloud exchanges (sign up, sign in, bind) are routed here; their requests and reply
-    // handling are not part of this controller yet.
-    Finish(CHANNEL_FAILED, "cloud command " + std::to_string(code_) + " is not available");
+    http_.SetAuthMode(HttpGet::kAuthNone);
+    certificateRefused_.store(false, std::memory_order_release);
+    const int count = errCount_.load(std::memory_order_acquire);
+    cloud::FormRequest request;
+    cloud::Kind kind = cloud::Kind::Bind;
+    switch (code_) {
+    case kCloudSignUp:
+        kind = cloud::Kind::SignUp;
+        request = cloud::SignUpRequest(cloudAccount_, count);
+        break;
+    case kCloudSignIn:
+        kind = cloud::Kind::SignIn;
+        request = cloud::SignInRequest(cloudAccount_.email, cloudAccount_.password, count);
+        break;
+    default:
+        request = cloud::BindRequest(cloudBinding_, CloudCookie(), count);
+        break;
+    }
+    std::string reply;
+    bool ok = http_.PostForm(request.path, request.headers, request.body);
+    if (ok) {
+        std::vector<char> buffer(kReplyCapacity - 1);
+        size_t n = 0;
+        while ((ok = http_.ReadAvailable(buffer.data(), buffer.size(), n)) && n > 0)
+            reply.append(buffer.data(), std::min(n, kReplyCapacity - 1 - reply.size()));
+    }
+    if (!ok) {
+        certificateRefused_.store(http_.CertificateRefused(), std::memory_order_release);
+        Finish(CHANNEL_FAILED, FailedRequestText());
+        return;
+    }
+    reply.resize(::strnlen(reply.data(), reply.size()));
+    std::string cookie;
+    std::string setCookie;
+    const bool hasCookie = kind != cloud::Kind::Bind && http_.QuerySetCookie(setCookie) &&
+                           cloud::CookieValue(setCookie, cloud::kCookieName, cookie);
+    {
+        std::lock_guard lock(resultsMutex_);
+        cloudReply_ = reply;
+        if (hasCookie)
+            cloudCookie_ = cookie;
+    }
+    errCount_.store(cloud::JudgeReply(kind, reply, count), std::memory_order_release);
+    Finish(CHANNEL_READY);
 }

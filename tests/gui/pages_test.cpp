@@ -63,7 +63,7 @@ protected:
 
 TEST_F(PagesTest, EveryBuiltPageHasItsOwnSlot) {
     for (int n = 1; n <= 14; ++n)
-        EXPECT_EQ(IsScaffoldPage(n), n > 11) << n; // 7 to 11 are the recorder pages
+        EXPECT_EQ(IsScaffoldPage(n), n == 12) << n; // the camera page
     const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
                            "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
     for (int n = 1; n <= 6; ++n) {

@@ -575,7 +575,7 @@ TEST_F(HttpGetTest, ProxyComesFromTheEnvironment) {
     ClearNetworkEnvironment();
 }
 
-// GETs forgive every certificate fault, form posts only name and dates, uploads none.
+// GETs forgive every certificate fault; form posts and uploads none.
 TEST_F(HttpGetTest, CertificateLeniencyByKindOfRequest) {
     TestPki pki;
     ::setenv("SSL_CERT_FILE", pki.CaFile().c_str(), 1);
@@ -586,8 +586,8 @@ TEST_F(HttpGetTest, CertificateLeniencyByKindOfRequest) {
         bool get, form, upload;
     } cases[] = {
         {Leaf::kGood, "good", true, true, true},
-        {Leaf::kExpired, "expired", true, true, false},
-        {Leaf::kWrongName, "wrong name", true, true, false},
+        {Leaf::kExpired, "expired", true, false, false},
+        {Leaf::kWrongName, "wrong name", true, false, false},
         {Leaf::kSelfSigned, "self-signed", true, false, false},
     };
     char fileTemplate[] = "/tmp/skarvel-cert-XXXXXX";
@@ -602,6 +602,7 @@ TEST_F(HttpGetTest, CertificateLeniencyByKindOfRequest) {
         ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 3000, 1, peer.Port()));
         EXPECT_EQ(http.SendGet("/config/myquenordiscovery"), c.get) << c.name;
         EXPECT_EQ(http.PostForm("/signin", "", "a=1"), c.form) << c.name << " " << http.ErrorText();
+        EXPECT_EQ(http.CertificateRefused(), !c.form) << c.name;
         EXPECT_EQ(http.PostFile("/up", fileTemplate), c.upload) << c.name;
     }
     std::remove(fileTemplate);

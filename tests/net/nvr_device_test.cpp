@@ -318,13 +318,14 @@ TEST_F(NvrDeviceTest, StopCommandLetsACommandFinishThenCancelsAfterTheGrace) {
     EXPECT_EQ(nvr.PortalSummary(), "-1");
 }
 
-TEST_F(NvrDeviceTest, CloudCodesAreRoutedAndUnknownCodesFail) {
-    for (const int code : {1000, 1001, 1002, 4242}) {
-        ASSERT_TRUE(nvr.StartCommand(code, "127.0.0.1", Port(), "", "", 1000, false));
-        EXPECT_EQ(Wait(), CHANNEL_FAILED) << code;
-        EXPECT_EQ(nvr.CloudReplyOrError(), "-1");
-        EXPECT_EQ(nvr.CloudReply(), "");
-    }
+TEST_F(NvrDeviceTest, UnknownCodesFailAndCloudHostsMustBeHostNames) {
+    ASSERT_TRUE(nvr.StartCommand(4242, "127.0.0.1", Port(), "", "", 1000, false));
+    EXPECT_EQ(Wait(), CHANNEL_FAILED);
+    EXPECT_EQ(nvr.CloudReplyOrError(), "-1");
+    EXPECT_EQ(nvr.CloudReply(), "");
+    // A host the recorder named with a user, a port or a path is not where a password goes.
+    for (const char* host : {"evil@127.0.0.1", "127.0.0.1:1/x", "a b", ""})
+        EXPECT_FALSE(nvr.CloudSignIn(host, "a@b.c", "pw")) << host;
     EXPECT_TRUE(device.Plain().empty());
 }
 

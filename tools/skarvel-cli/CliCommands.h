@@ -9,3 +9,5 @@ int CliGet(int argc, char** argv);
 int CliTimeZone(int argc, char** argv);
 int CliDisks(int argc, char** argv);
 int CliFormat(int argc, char** argv);
+int CliPortal(int argc, char** argv);
+int CliCloud(int argc, char** argv);

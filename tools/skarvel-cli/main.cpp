@@ -44,6 +44,16 @@ const Command kCommands[] = {
      "    Format the mounted drives, each on its own or as a RAID set (both drives), after\n"
      "    asking unless --yes. Shows the progress per bay. Exit 0 only when every drive\n"
      "    reached 100 %."},
+    {"portal", CliPortal,
+     "portal IP MAC USER PASSWORD [--port N]\n"
+     "    The recorder's seven cloud values (status, access, portal_url, portal_number,\n"
+     "    portal_dfp, model, localhyperlink). Exit 0 read, 2 no answer."},
+    {"cloud", CliCloud,
+     "cloud IP MAC USER PASSWORD [--port N] (--signin EMAIL | --signup EMAIL --first NAME\n"
+     "      --last NAME) --account-password P\n"
+     "    Register the recorder as the wizard's cloud page does, printing each step. P may be\n"
+     "    - (read from standard input). Exit 0 only when the recorder is registered to the\n"
+     "    account, 1 when the cloud refused, 2 on a network or certificate failure."},
 };
 
 void Usage(FILE* out) {

@@ -8,11 +8,13 @@
 #include "ui/pages/Introduction1Dlg.h"
 #include "ui/pages/Introduction2Dlg.h"
 #include "ui/pages/Introduction3Dlg.h"
+#include "ui/pages/MyquenorServiceDlg.h"
 #include "ui/pages/NvrPwdDlg.h"
 #include "ui/pages/NvrSearchDlg.h"
 #include "ui/pages/NvrTimeZoneDlg.h"
 #include "ui/pages/RequirementDlg.h"
 #include "ui/pages/ScaffoldPage.h"
+#include "ui/pages/SummaryDlg.h"
 
 namespace {
 constexpr const char* kClassNames[kLastPage + 1] = {
@@ -27,7 +29,7 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return IsPageNumber(number) && number > 11; }
+bool IsScaffoldPage(int number) { return number == 12; }
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
@@ -53,6 +55,10 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CHddFormatDlg>(host);
     case 11:
         return std::make_unique<CHddFormatRaidDlg>(host);
+    case 13:
+        return std::make_unique<CMyquenorServiceDlg>(host);
+    case 14:
+        return std::make_unique<CSummaryDlg>(host);
     default:
         break;
     }

@@ -1,0 +1,119 @@
+// The cloud service page offscreen, without a network: the three layouts, the terms box gating
+// Next, the local e-mail and password rules with their marks, and declining the service.
+#include "core/wizard/Messages.h"
+#include "core/wizard/PopupKinds.h"
+#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
+#include "ui/app/InterDialog.h"
+#include "ui/app/PopupBroker.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/pages/MyquenorServiceDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+class CloudPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = StartWizard(NoNetwork());
+        host_ = window_->Host();
+        host_->Cloud().access = "1";
+        host_->Cloud().status = "0";
+        host_->Cloud().portalHost = "cloud.myquenor.test";
+        host_->Cloud().deviceNumber = "Q880X0040";
+        host_->ShowPage(13);
+        QApplication::processEvents();
+        page_ = qobject_cast<CMyquenorServiceDlg*>(host_->ShownPage());
+        ASSERT_NE(page_, nullptr);
+    }
+    void TearDown() override {
+        window_.reset();
+        PopupBroker::ClearAnswers();
+        PopupBroker::ClearRequests();
+    }
+    void Next() {
+        page_->NextButton()->click();
+        QApplication::processEvents();
+    }
+    void Tick() {
+        QTest::mouseClick(page_->TermsBox(), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    std::unique_ptr<CSkarvelDlg> window_;
+    CInterDialog* host_ = nullptr;
+    CMyquenorServiceDlg* page_ = nullptr;
+};
+
+TEST_F(CloudPageTest, LayoutsPerModeAndTheTermsBoxGatesNext) {
+    EXPECT_EQ(page_->Mode(), 1);
+    EXPECT_TRUE(page_->EmailField()->isVisible());
+    EXPECT_TRUE(page_->PasswordField()->isVisible());
+    EXPECT_FALSE(page_->ConfirmField()->isVisible());
+    EXPECT_FALSE(page_->TermsBox()->isVisible());
+    EXPECT_TRUE(page_->NextButton()->isEnabled());
+    EXPECT_EQ(page_->PasswordField()->echoMode(), QLineEdit::Password);
+
+    page_->EmailField()->setText("typed@example.com");
+    page_->ChooseMode(2);
+    EXPECT_TRUE(page_->EmailField()->text().isEmpty()); // switching clears the fields
+    EXPECT_TRUE(page_->ConfirmField()->isVisible());
+    EXPECT_TRUE(page_->FirstNameField()->isVisible());
+    EXPECT_TRUE(page_->LastNameField()->isVisible());
+    EXPECT_TRUE(page_->TermsBox()->isVisible());
+    EXPECT_FALSE(page_->NextButton()->isEnabled());
+    int checked = 0;
+    for (auto* b : page_->findChildren<CAmbelButton*>())
+        checked += b->Group() != 0 && b->isChecked();
+    EXPECT_EQ(checked, 1); // one option at a time
+    Tick();
+    EXPECT_TRUE(page_->NextButton()->isEnabled());
+    Tick();
+    EXPECT_FALSE(page_->NextButton()->isEnabled());
+
+    page_->ChooseMode(3);
+    EXPECT_FALSE(page_->EmailField()->isVisible());
+    EXPECT_FALSE(page_->PasswordField()->isVisible());
+    EXPECT_TRUE(page_->NextButton()->isEnabled());
+}
+
+TEST_F(CloudPageTest, LocalRulesMarkTheirFieldsAndSendNothing) {
+    page_->EmailField()->setText("user@localhost");
+    page_->PasswordField()->setText("whatever1");
+    Next();
+    EXPECT_EQ(page_->ErrorText(), "Error Invalid email address!");
+    EXPECT_TRUE(page_->EmailMarkShown());
+    EXPECT_FALSE(page_->PasswordMarkShown());
+    EXPECT_EQ(host_->ShownPage(), page_);
+    // While marked, every change re-checks: a valid address clears the mark.
+    page_->EmailField()->setText("user@example.com");
+    QApplication::processEvents();
+    EXPECT_FALSE(page_->EmailMarkShown());
+    EXPECT_TRUE(page_->ErrorText().isEmpty());
+
+    page_->ChooseMode(2);
+    Tick();
+    page_->EmailField()->setText("\"john\\ doe\"@example.com");
+    page_->PasswordField()->setText("Secret12");
+    page_->ConfirmField()->setText("secret12"); // differs only in case
+    Next();
+    EXPECT_EQ(page_->ErrorText(), "Error The passwords doesn't match!");
+    EXPECT_TRUE(page_->PasswordMarkShown());
+    EXPECT_FALSE(page_->EmailMarkShown());
+    EXPECT_EQ(host_->ShownPage(), page_);
+    EXPECT_EQ(host_->Device().State(), 0); // no command was ever started
+}
+
+TEST_F(CloudPageTest, DecliningClearsAccessAndGoesOnWithoutARequest) {
+    page_->ChooseMode(3);
+    Next();
+    EXPECT_TRUE(host_->Cloud().access.empty());
+    EXPECT_NE(host_->ShownPageNumber(), 13); // the page was shown directly: Next leaves it
+    EXPECT_EQ(host_->Device().State(), 0);
+    EXPECT_TRUE(host_->Data().cloudEmail.empty());
+}
+} // namespace

@@ -1,0 +1,141 @@
+// The summary page offscreen: its table for a run with and without a cloud account, "GO TO NVR"
+// handing the recorder's address to the URL opener, "FINISH" leaving a link entry on a test
+// desktop and ending the wizard, and a desktop that cannot be written told to the user.
+#include "core/wizard/Messages.h"
+#include "core/wizard/PopupKinds.h"
+#include "tests/gui/NoNetwork.h"
+#include "tests/gui/WizardWindow.h"
+#include "ui/app/InterDialog.h"
+#include "ui/app/PopupBroker.h"
+#include "ui/app/SkarvelDlg.h"
+#include "ui/app/WizMessage.h"
+#include "ui/controls/AmbelButton.h"
+#include "ui/pages/SummaryDlg.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+class SummaryPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/skarvel-summary-XXXXXX";
+        home_ = mkdtemp(pattern);
+        setenv("XDG_DESKTOP_DIR", (home_ + "/Desktop").c_str(), 1);
+        CSummaryDlg::SetUrlOpener([this](const QUrl& url) {
+            opened_.push_back(url);
+            return opens_;
+        });
+        window_ = StartWizard(NoNetwork());
+        host_ = window_->Host();
+        auto& data = host_->Data();
+        data.nvrAddress = "10.77.0.10";
+        data.nvrMac = "00:1b:fe:88:00:10";
+        data.adminPassword = "Secret&12";
+        auto cam = std::make_unique<CameraRecord>();
+        cam->model = "KCM-5600X";
+        cam->address = "10.77.0.21";
+        data.cameras.push_back(std::move(cam));
+    }
+    void TearDown() override {
+        window_.reset();
+        CSummaryDlg::SetUrlOpener({});
+        PopupBroker::ClearAnswers();
+        PopupBroker::ClearRequests();
+        unsetenv("XDG_DESKTOP_DIR");
+        fs::remove_all(home_);
+    }
+    CSummaryDlg* Show() {
+        host_->ShowPage(14);
+        QApplication::processEvents();
+        return qobject_cast<CSummaryDlg*>(host_->ShownPage());
+    }
+    std::string home_;
+    std::vector<QUrl> opened_;
+    bool opens_ = true;
+    std::unique_ptr<CSkarvelDlg> window_;
+    CInterDialog* host_ = nullptr;
+};
+
+TEST_F(SummaryPageTest, TableListsRecorderCloudAccountAndCameras) {
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    QStringList texts = page->TableTexts();
+    EXPECT_TRUE(texts.contains("10.77.0.10"));
+    EXPECT_TRUE(texts.contains("Secret&12"));
+    EXPECT_TRUE(texts.contains("KCM-5600X"));
+    EXPECT_FALSE(texts.contains("myquenor")); // no cloud account: no cloud section
+
+    host_->Data().cloudEmail = "me+cam@example.com";
+    host_->Data().cloudPassword = "Cloud&Pass1";
+    host_->ShowPage(14);
+    QApplication::processEvents();
+    page = qobject_cast<CSummaryDlg*>(host_->ShownPage());
+    ASSERT_NE(page, nullptr);
+    texts = page->TableTexts();
+    EXPECT_TRUE(texts.contains("myquenor"));
+    EXPECT_TRUE(texts.contains("me+cam@example.com"));
+    EXPECT_TRUE(texts.contains("Cloud&Pass1"));
+}
+
+TEST_F(SummaryPageTest, GoToNvrOpensTheRecorderAndTellsWhenItCannot) {
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    page->GoButton()->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].toString(), "http://10.77.0.10/");
+    EXPECT_EQ(host_->ShownPage(), page); // the wizard stays
+
+    PopupBroker::SetAnswer(POPUP_ERROR, {});
+    opens_ = false;
+    page->GoButton()->click();
+    ASSERT_EQ(PopupBroker::Requests().size(), 1u);
+    EXPECT_EQ(PopupBroker::Requests()[0].kind, POPUP_ERROR);
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("http://10.77.0.10/"));
+}
+
+TEST_F(SummaryPageTest, FinishLeavesALinkEntryAndEndsTheWizard) {
+    auto& cloud = host_->Cloud();
+    cloud.access = "1";
+    cloud.portalHost = "cloud.myquenor.test";
+    cloud.deviceNumber = "12345";
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    QSignalSpy done(host_, &CInterDialog::finished);
+    page->FinishButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(done.count(), 1);
+    std::stringstream entry;
+    entry << std::ifstream(home_ + "/Desktop/KVR-880X(12345).desktop").rdbuf();
+    EXPECT_EQ(entry.str().rfind("[Desktop Entry]\nType=Link\n", 0), 0u) << entry.str();
+    EXPECT_NE(entry.str().find("\nURL=https://cloud.myquenor.test/device#12345?lang=en\n"),
+              std::string::npos)
+        << entry.str();
+    EXPECT_EQ(entry.str().find("Exec="), std::string::npos);
+    EXPECT_TRUE(PopupBroker::Requests().empty());
+}
+
+TEST_F(SummaryPageTest, AnUnwritableDesktopIsToldAndFinishStillEnds) {
+    std::ofstream(home_ + "/Desktop") << "a file where the folder should be";
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    PopupBroker::SetAnswer(POPUP_ERROR, {});
+    QSignalSpy done(host_, &CInterDialog::finished);
+    page->FinishButton()->click();
+    QApplication::processEvents();
+    ASSERT_EQ(PopupBroker::Requests().size(), 1u);
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains(
+        QString::fromStdString(home_ + "/Desktop")));
+    EXPECT_EQ(done.count(), 1);
+}
+} // namespace
