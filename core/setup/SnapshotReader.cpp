@@ -19,10 +19,8 @@ std::optional<std::string> ReadSnapshot(HttpGet& http, std::stop_token stop, siz
             return std::nullopt;
         if (count == 0)
             break;
-        if (picture.size() + count > limit) {
-            http.Close();
-            return std::nullopt;
-        }
+        if (picture.size() + count > limit)
+            return std::nullopt; // the next request starts afresh; the rest is not read
         picture.append(chunk.data(), count);
     }
     if (picture.empty())

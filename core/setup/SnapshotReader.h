@@ -12,8 +12,8 @@ class HttpGet;
 inline constexpr size_t kSnapshotLimit = 2'160'000; // larger pictures are skipped
 
 // Sends the request on `http` (already connected to the camera) and reads the body to its end.
-// Nothing when the request fails, the body breaks off, grows past `limit` (the connection is
-// dropped rather than read on) or a stop is requested (which closes the connection, so a
+// Nothing when the request fails, the body breaks off, grows past `limit` (the rest is not
+// read) or a stop is requested (which closes the connection, so a
 // stalled camera does not hold the caller).
 std::optional<std::string> ReadSnapshot(HttpGet& http, std::stop_token stop,
                                         size_t limit = kSnapshotLimit);
