@@ -63,7 +63,7 @@ protected:
 
 TEST_F(PagesTest, EveryBuiltPageHasItsOwnSlot) {
     for (int n = 1; n <= 14; ++n)
-        EXPECT_EQ(IsScaffoldPage(n), n > 11) << n; // 7 to 11 are the recorder pages
+        EXPECT_EQ(IsScaffoldPage(n), n > 12) << n; // 7 to 12 are the recorder pages
     const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
                            "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
     for (int n = 1; n <= 6; ++n) {
@@ -88,7 +88,7 @@ TEST_F(PagesTest, TabVisitsEveryControlOfTheHomePageInOrder) {
 }
 
 TEST_F(PagesTest, TabFollowsTheScreenOnEveryPage) {
-    for (int n = 2; n <= 8; ++n) {
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 12}) {
         GoTo(n);
         CWizardPage* page = host_->ShownPage();
         auto id = [](QWidget* w) {

@@ -2,6 +2,7 @@
 // decision and the choices kept across a rescan.
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
+#include "core/setup/CameraPasswordRule.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/RememberedChoices.h"
 
@@ -98,6 +99,28 @@ TEST(CameraTick, Decisions) {
     CameraRecord adminUpper;
     adminUpper.account = "Admin"; // exact comparison
     EXPECT_FALSE(PasswordKnownAtListing(adminUpper));
+}
+
+std::string Repeat(const std::string& piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(CameraPasswordRule, Cases) {
+    struct {
+        std::string text;
+        bool keeps;
+    } cases[] = {
+        {"123456", true},           {"12345", false},          {std::string(30, 'a'), true},
+        {std::string(31, 'a'), false}, // the recorder's rule would take it
+        {"abc:def", false},         {"abc/def", false},        {"abc&def", false},
+        {"abc def", false},         {"abc#def!", true},        {Repeat("\xc3\xa9", 30), true}, // 30 letters, 60 bytes
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeepsCameraPasswordRule(c.text), c.keeps) << c.text;
 }
 
 TEST(RememberedChoices, KeepsTicksAndPasswordsByMac) {
