@@ -166,6 +166,15 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     EXPECT_EQ(PopupBroker::Requests().size(), popupsBefore);
     EXPECT_EQ(list->CheckedCount(), 4);
 
+    // Rescan keeps the ticks and the confirmed passwords (by MAC).
+    QTest::mouseClick(page->RescanButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return page->Scanning(); }));
+    ASSERT_TRUE(WaitUntil([&] { return list->RowCount() == 5 && !page->Scanning(); }));
+    EXPECT_EQ(list->CheckedCount(), 4);
+    EXPECT_FALSE(list->RowAt(old).checked);
+    EXPECT_TRUE(list->RowAt(secured).checked);
+    EXPECT_TRUE(list->RowAt(blank).passwordKnown);
+
     // The 1080p camera's preview: pictures arrive and change.
     int frames = 0;
     QImage first, later;

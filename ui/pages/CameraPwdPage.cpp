@@ -50,8 +50,10 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     if (!prompt.contains(QLatin1String("[Camera Name]")))
         prompt += QStringLiteral("[Camera Name]");
     prompt.replace(QLatin1String("[Camera Name]"), name);
-    CAmbelStatic2* promptLabel = AddText(QRect(30, 40, panel.width() - 60, 48), prompt, 15);
-    promptLabel->SetTextColour(ControlStyle::kBodyText);
+    if (slots_) {
+        CAmbelStatic2* promptLabel = AddText(QRect(30, 40, panel.width() - 60, 48), prompt, 15);
+        promptLabel->SetTextColour(ControlStyle::kBodyText);
+    }
 
     int top = 100;
     if (slots_) {
@@ -64,9 +66,10 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
         }
     } else {
         // Opened on its own: there is no camera to check a password against.
-        CAmbelStatic2* none = AddText(QRect(30, top, panel.width() - 60, 40),
+        CAmbelStatic2* none = AddText(QRect(30, top - 30, panel.width() - 60, 60),
                                       UiText("No camera found!", "No camera found"), 15);
-        none->SetTextColour(ControlStyle::kTextGrey);
+        none->SetTextColour(ControlStyle::kBodyText);
+        none->SetAlignment(Qt::AlignCenter);
         top += 46;
     }
 
