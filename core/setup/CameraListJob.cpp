@@ -5,10 +5,8 @@
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraLine.h"
 
-std::optional<std::vector<CameraRecord>> RunCameraListJob(CNvrDevice& device,
-                                                          const RecorderLogin& recorder,
-                                                          std::stop_token stop,
-                                                          CameraListTiming timing) {
+std::optional<CameraList> RunCameraListJob(CNvrDevice& device, const RecorderLogin& recorder,
+                                           std::stop_token stop, CameraListTiming timing) {
     if (!SleepUnlessStopped(stop, timing.settle))
         return std::nullopt;
     if (!device.DiscoverCameras(recorder.host, recorder.port, recorder.user, recorder.password)) {
@@ -24,13 +22,14 @@ std::optional<std::vector<CameraRecord>> RunCameraListJob(CNvrDevice& device,
         device.StopCommand();
         return std::nullopt;
     }
-    std::vector<CameraRecord> cameras;
-    if (state == CHANNEL_READY) {
+    CameraList list;
+    list.answered = state == CHANNEL_READY;
+    if (list.answered) {
         for (std::string line = device.NextCameraEntry(); !line.empty();
              line = device.NextCameraEntry())
             if (auto camera = ParseCameraLine(line))
-                cameras.push_back(std::move(*camera));
+                list.cameras.push_back(std::move(*camera));
     }
     device.StopCommand();
-    return cameras;
+    return list;
 }

@@ -18,9 +18,12 @@ struct CameraListTiming {
     int maxPolls = 60;
 };
 
-// The listed cameras in the recorder's order (lines without an address dropped); empty when the
-// request failed. Nothing when it was stopped or is still running after the last poll.
-std::optional<std::vector<CameraRecord>> RunCameraListJob(CNvrDevice& device,
-                                                          const RecorderLogin& recorder,
-                                                          std::stop_token stop,
-                                                          CameraListTiming timing = {});
+struct CameraList {
+    bool answered = false;             // false: the request failed (the page shows no camera)
+    std::vector<CameraRecord> cameras; // in the recorder's order, lines without an address dropped
+};
+
+// Nothing when the job was stopped or the request is still running after the last poll.
+std::optional<CameraList> RunCameraListJob(CNvrDevice& device,
+                                           const RecorderLogin& recorder, std::stop_token stop,
+                                           CameraListTiming timing = {});

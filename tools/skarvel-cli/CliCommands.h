@@ -9,3 +9,7 @@ int CliGet(int argc, char** argv);
 int CliTimeZone(int argc, char** argv);
 int CliDisks(int argc, char** argv);
 int CliFormat(int argc, char** argv);
+int CliCameras(int argc, char** argv);
+int CliCameraCheck(int argc, char** argv);
+int CliCameraPassword(int argc, char** argv);
+int CliSnapshot(int argc, char** argv);

@@ -190,7 +190,7 @@ void CCameraSearchDlg::ScanEnded() {
     scanning_ = false;
     SetBusy(false);
     if (cameras)
-        ApplyResults(std::move(*cameras));
+        ApplyResults(std::move(cameras->cameras));
 }
 
 void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {

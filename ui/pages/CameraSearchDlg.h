@@ -12,6 +12,7 @@
 #include "core/net/CameraRecord.h"
 #include "core/platform/JobWorker.h"
 #include "core/setup/CameraChanges.h"
+#include "core/setup/CameraListJob.h"
 #include "core/setup/RecorderLogin.h"
 #include "core/setup/RememberedChoices.h"
 #include "ui/pages/CameraPasswordSlots.h"
@@ -85,6 +86,6 @@ private:
     QString changeFailures_;
 
     // Last, so they are stopped before the widgets and slots they report to go.
-    JobWorker<std::optional<std::vector<CameraRecord>>> scan_;
+    JobWorker<std::optional<CameraList>> scan_;
     JobWorker<bool> password_;
 };
