@@ -16,11 +16,12 @@
 
 namespace {
 constexpr int kPollMs = 100; // the page's answer is applied on this thread: a short poll is cheap
-constexpr int kLabelLeft = 30;
-constexpr int kLabelWidth = 170;
-constexpr int kFieldLeft = 210;
-constexpr int kFieldWidth = 250;
+// Labels sit above their fields, so long translations keep the whole panel width.
+constexpr int kLeft = 40;
+constexpr int kWidth = 420;
+constexpr int kLabelHeight = 22;
 constexpr int kFieldHeight = 32;
+constexpr int kFieldStep = kLabelHeight + kFieldHeight + 12;
 constexpr QRgb kErrorRed = 0xFFE0301E;
 
 QString FieldStyle() {
@@ -39,7 +40,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     const bool farEast = ControlStyle::FarEastNow();
     QRect panel = kPanel;
     if (create)
-        panel.setHeight(panel.height() + 46);
+        panel.setHeight(panel.height() + kFieldStep);
     SetPanel(panel);
     AddCloseCross(QPoint(panel.width() - 29, 15), IDCANCEL);
 
@@ -51,7 +52,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
         prompt += QStringLiteral("[Camera Name]");
     prompt.replace(QLatin1String("[Camera Name]"), name);
     if (slots_) {
-        CAmbelStatic2* promptLabel = AddText(QRect(30, 40, panel.width() - 60, 48), prompt, 15);
+        CAmbelStatic2* promptLabel = AddText(QRect(kLeft, 36, kWidth, 52), prompt, 15);
         promptLabel->SetTextColour(ControlStyle::kBodyText);
     }
 
@@ -59,10 +60,10 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     if (slots_) {
         password_ = AddField(top, create ? UiText("New Password", "New Password")
                                          : UiText("Password", "Password"));
-        top += 46;
+        top += kFieldStep;
         if (create) {
             confirm_ = AddField(top, UiText("Confirm New Password", "Confirm Password"));
-            top += 46;
+            top += kFieldStep;
         }
     } else {
         // Opened on its own: there is no camera to check a password against.
@@ -70,13 +71,13 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
                                       UiText("No camera found!", "No camera found"), 15);
         none->SetTextColour(ControlStyle::kBodyText);
         none->SetAlignment(Qt::AlignCenter);
-        top += 46;
+        top += kFieldStep;
     }
 
-    error_ = AddText(QRect(30, top, panel.width() - 60, 34), QString(), 13);
+    error_ = AddText(QRect(kLeft, top - 8, kWidth, 34), QString(), 13);
     error_->SetTextColour(kErrorRed);
     error_->setProperty("skarvelRole", static_cast<int>(QAccessible::AlertMessage));
-    top += 38;
+    top += 30;
 
     const QRect buttonRect((panel.width() - 140) / 2, top, 140, 43);
     if (slots_) {
@@ -100,15 +101,15 @@ QLineEdit* CCameraPwdPage::AddField(int top, const QString& label) {
     auto* l = new CAmbelStatic(this, label);
     l->SetFontSize(14);
     l->SetTextColour(ControlStyle::kTextGrey);
-    l->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     l->SetFarEast(ControlStyle::FarEastNow());
-    l->setGeometry(kLabelLeft, top, kLabelWidth, kFieldHeight);
+    l->setGeometry(kLeft, top, kWidth, kLabelHeight);
     auto* f = new QLineEdit(this);
     f->setStyleSheet(FieldStyle());
     f->setEchoMode(QLineEdit::Password);
     f->setAccessibleName(label);
     f->setMaxLength(64);
-    f->setGeometry(kFieldLeft, top, kFieldWidth, kFieldHeight);
+    f->setGeometry(kLeft, top + kLabelHeight, kWidth, kFieldHeight);
     return f;
 }
 

@@ -15,7 +15,7 @@ class CCameraPwdPage : public CPopupPage {
 public:
     CCameraPwdPage(QWidget* overlay, const PopupParams& params);
 
-    static constexpr QRect kPanel{180, 190, 500, 260};
+    static constexpr QRect kPanel{180, 170, 500, 270};
 
     QLineEdit* PasswordBox() const { return password_; }
     CAmbelButton* ApplyButton() const { return apply_; }
