@@ -315,7 +315,9 @@ void CCameraSearchDlg::GoNext() {
             HttpGet http;
             return RunCloudInfoJob(*device, http, login, stop);
         });
-    if (cloud.networkFailed || !cloud.portalRead) {
+    // Without the registration the recorder could not be reached at all: stay. A portal that
+    // did not answer leaves the cloud access at "0" (the cloud page is then skipped).
+    if (cloud.networkFailed) {
         SetBusy(false);
         loading_->hide();
         nexting_ = false;
