@@ -37,6 +37,20 @@ std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const Recorde
     return failed;
 }
 
+void CameraChangeRun::DropAdd(int record) {
+    for (CameraChange& change : changes_)
+        if (change.kind == CameraChange::Add && change.record == record)
+            change.done = true;
+}
+
+std::vector<int> CameraChangeRun::PendingAdds() const {
+    std::vector<int> out;
+    for (const CameraChange& change : changes_)
+        if (change.kind == CameraChange::Add && !change.done)
+            out.push_back(change.record);
+    return out;
+}
+
 bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
                              const CameraChange& change, std::stop_token stop,
                              const CameraChangeTiming& timing) {

@@ -39,6 +39,12 @@ public:
     std::vector<CameraChange> Run(CNvrDevice& device, const RecorderLogin& recorder,
                                   std::stop_token stop, CameraChangeTiming timing = {});
 
+    // The user gave up on adding this record (unticked it after its add failed): its add is
+    // dropped from the run, without taking a number.
+    void DropAdd(int record);
+    // The records whose add is still to be done.
+    std::vector<int> PendingAdds() const;
+
     const std::vector<CameraChange>& Changes() const { return changes_; }
     const std::vector<CameraRecord>& Cameras() const { return cameras_; }
     int Added() const { return added_; }

@@ -103,6 +103,21 @@ TEST_F(CameraJobsTest, FailedAddTakesNoNumberAndARetryRepeatsOnlyIt) {
                                         AddTarget(1, b, "cHctYg==")}));
 }
 
+TEST_F(CameraJobsTest, DroppingAFailedAddGoesOnWithoutRepeatingTheOthers) {
+    const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
+    const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
+    recorder.Answer(AddTarget(0, c, "cHctYw=="), {{200, "result=ok\r\n"}});
+    CameraChangeRun run({b, c});
+    EXPECT_EQ(run.Run(device, login, {}, Quick()).size(), 1u);
+    EXPECT_EQ(run.PendingAdds(), std::vector<int>{0});
+    run.DropAdd(0);
+    EXPECT_TRUE(run.PendingAdds().empty());
+    const size_t sent = recorder.Targets().size();
+    EXPECT_TRUE(run.Run(device, login, {}, Quick()).empty());
+    EXPECT_EQ(recorder.Targets().size(), sent); // nothing repeated, nothing added
+    EXPECT_EQ(run.Added(), 1);
+}
+
 TEST_F(CameraJobsTest, PortalValuesStaySeparateWithAnAmpersand) {
     recorder.Answer("/config/myquenorportal",
                     {{200, "status=0\r\naccess=1\r\nportal_url=cloud.test/p?a=1&b=2\r\n"

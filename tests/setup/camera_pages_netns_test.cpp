@@ -213,6 +213,23 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
                          {"10.77.0.42", "porch22"},
                          {"10.77.0.43", "udp12345"},
                      }));
+
+    // Going on without the refused camera: untick it and press Next again. Nothing that
+    // succeeded is sent twice, and the wizard moves on.
+    list->ClickBox(admin);
+    EXPECT_FALSE(list->RowAt(admin).checked);
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() != 12; }, 60000));
+    const nlohmann::json after = State();
+    int adds = 0, deletes = 0;
+    for (const auto& e : after["log"]) {
+        const bool accepted = e["outcome"].get<std::string>().rfind("200", 0) == 0;
+        adds += e["request"] == "addavdev" && accepted ? 1 : 0;
+        deletes += e["request"] == "delavdev" && accepted ? 1 : 0;
+    }
+    EXPECT_EQ(adds, 3); // accepted ones only: refusals and 401 challenges do not count
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(after["recorders"][0]["cameras"].size(), 3u);
 }
 
 // The snapshot reader against cameras that send thumbnails, no end marker, half a picture, too

@@ -23,6 +23,8 @@
 #include "ui/controls/TitleStatic.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QLabel>
 #include <QTimerEvent>
 
@@ -341,8 +343,23 @@ void CCameraSearchDlg::GoNext() {
             selection.push_back(i);
         cameras.push_back(*camera);
     }
-    // The same ticks as the run that failed: try only what failed. Otherwise a new plan.
-    if (!changes_ || selection != plannedSelection_) {
+    // After a failed run: the same ticks try only what failed; unticking cameras whose add
+    // failed goes on without them. Any other change of ticks makes a new plan.
+    if (changes_) {
+        std::vector<int> kept = plannedSelection_;
+        for (int record : changes_->PendingAdds())
+            if (std::find(selection.begin(), selection.end(), record) == selection.end())
+                kept.erase(std::remove(kept.begin(), kept.end(), record), kept.end());
+        if (kept == selection) {
+            for (int record : changes_->PendingAdds())
+                if (std::find(selection.begin(), selection.end(), record) == selection.end())
+                    changes_->DropAdd(record);
+            plannedSelection_ = selection;
+        } else {
+            changes_.reset();
+        }
+    }
+    if (!changes_) {
         changes_.emplace(std::move(cameras));
         plannedSelection_ = selection;
     }
