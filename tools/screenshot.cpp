@@ -6,6 +6,7 @@
 //   skarvel-screenshot --page 10 --popup 5 --number1 1 --number2 1 --out format-warning.png
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
+#include "ui/pages/CameraPasswordSlots.h"
 #include "ui/app/AboutDlg.h"
 #include "ui/app/InterDialog.h"
 #include "core/lang/LanguageTables.h"
@@ -131,6 +132,11 @@ int main(int argc, char** argv) {
             shot.params.number2 = IntArg(v), ++i;
         } else if (!std::strcmp(a, "--text") && v) {
             shot.params.text1 = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--camera") && v) {
+            // The camera password pop-up as the camera page opens it, for this camera name.
+            static CameraPasswordSlots cameraSlots;
+            cameraSlots.cameraName = QString::fromLocal8Bit(v), ++i;
+            shot.params.camera = &cameraSlots;
         } else if (!std::strcmp(a, "--window")) {
             shot.window = true;
         } else if (!std::strcmp(a, "--about")) {
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
-                         "[--text T] | --about] [--lang L] [--window] "
+                         "[--text T] [--camera NAME] | --about] [--lang L] [--window] "
                          "[--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;

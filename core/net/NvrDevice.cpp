@@ -126,12 +126,12 @@ void CNvrDevice::RunCommand() {
         RunPollFormat();
         break;
     case kAddCamera:
-        RunFetchOnly(targets::AddCamera(camera_.cameraId, camera_.name, camera_.hostName,
+        RunCameraTableChange(targets::AddCamera(camera_.cameraId, camera_.name, camera_.hostName,
                                         camera_.hostId, camera_.protocolType, camera_.account,
                                         camera_.password, camera_.brand, camera_.product));
         break;
     case kDeleteCamera:
-        RunFetchOnly(targets::DeleteCamera(camera_.cameraId));
+        RunCameraTableChange(targets::DeleteCamera(camera_.cameraId));
         break;
     case kSetRegStatus:
         RunSetRegStatus();
@@ -195,6 +195,14 @@ std::string CNvrDevice::PortalSummary() const {
     std::lock_guard lock(resultsMutex_);
     return portal_.status + "&" + portal_.access + "&" + portal_.url + "&" + portal_.number +
            "&" + portal_.dfp + "&" + portal_.model + "&" + portal_.localLink;
+}
+
+std::optional<CNvrDevice::PortalValues> CNvrDevice::PortalFields() const {
+    if (State() != CHANNEL_READY || code_ != kQueryPortal)
+        return std::nullopt;
+    std::lock_guard lock(resultsMutex_);
+    return PortalValues{portal_.status, portal_.access, portal_.url,  portal_.number,
+                        portal_.dfp,    portal_.model,  portal_.localLink};
 }
 
 std::string CNvrDevice::CloudReply() const {

@@ -130,6 +130,11 @@ public:
     // Done: status&access&portal URL&portal number&portal dfp&model&local hyperlink.
     // Busy: empty text. Otherwise "-1".
     std::string PortalSummary() const;
+    // Done: the portal values one by one (a value holding "&" stays whole). Otherwise nothing.
+    struct PortalValues {
+        std::string status, access, url, number, dfp, model, localLink;
+    };
+    std::optional<PortalValues> PortalFields() const;
     // Done: the cloud reply. Busy: empty. Otherwise empty (CloudReply) or "-1".
     std::string CloudReply() const;
     std::string CloudReplyOrError() const;
@@ -157,6 +162,7 @@ private:
     std::string FailedRequestText() const;
 
     void RunFetchOnly(const std::string& target);
+    void RunCameraTableChange(const std::string& target);
     void RunPollFormat();
     void RunSetRegStatus();
     void RunQueryPortal();

@@ -118,6 +118,19 @@ void CNvrDevice::RunFetchOnly(const std::string& target) {
         Finish(CHANNEL_READY);
 }
 
+// An add or delete the recorder refused (any status but 200) must not count as done: the
+// camera page would report a camera as added that the recorder does not have.
+void CNvrDevice::RunCameraTableChange(const std::string& target) {
+    std::string reply;
+    if (!Fetch(target, reply))
+        return;
+    int status = 0;
+    if (http_.QueryStatusCode(status) && status != 200)
+        Finish(CHANNEL_FAILED, "the recorder answered " + http_.StatusLine());
+    else
+        Finish(CHANNEL_READY);
+}
+
 void CNvrDevice::RunPollFormat() {
     std::string reply;
     if (!Fetch(targets::kFormatPoll, reply))

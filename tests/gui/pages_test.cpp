@@ -62,8 +62,12 @@ protected:
 };
 
 TEST_F(PagesTest, EveryBuiltPageHasItsOwnSlot) {
-    for (int n = 1; n <= 14; ++n)
-        EXPECT_EQ(IsScaffoldPage(n), n == 12) << n; // the camera page
+    // Every slot builds its own page class, none a stand-in.
+    for (int n = 1; n <= 14; ++n) {
+        const std::unique_ptr<CWizardPage> page = CreatePage(host_, n);
+        ASSERT_NE(page, nullptr) << n;
+        EXPECT_STREQ(page->metaObject()->className(), PageClassName(n)) << n;
+    }
     const char* names[] = {"CHomeDlg",          "CRequirementDlg",   "CIntroduction0Dlg",
                            "CIntroduction1Dlg", "CIntroduction2Dlg", "CIntroduction3Dlg"};
     for (int n = 1; n <= 6; ++n) {
@@ -88,7 +92,7 @@ TEST_F(PagesTest, TabVisitsEveryControlOfTheHomePageInOrder) {
 }
 
 TEST_F(PagesTest, TabFollowsTheScreenOnEveryPage) {
-    for (int n = 2; n <= 8; ++n) {
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 12}) {
         GoTo(n);
         CWizardPage* page = host_->ShownPage();
         auto id = [](QWidget* w) {

@@ -106,6 +106,9 @@ const ResultCase kResults[] = {
     {"nodevice_ok", POPUP_NO_DEVICE, 0, 0, IDOK, IDOK},
     {"nodevice_cross", POPUP_NO_DEVICE, 0, 0, IDCANCEL, IDCANCEL},
     {"error_close", POPUP_ERROR, 0, 0, IDOK, IDCANCEL},
+    // Opened without the camera page there is nothing to check: only Close, always OK.
+    {"camera_password_alone_close", POPUP_CAMERA_PWD, 0, 0, IDCANCEL, IDOK},
+    {"camera_password_alone_escape", POPUP_CAMERA_PWD, 0, 0, 0, IDOK},
     {"error_cross", POPUP_ERROR, 0, 0, IDCANCEL, IDCANCEL},
 };
 

@@ -197,10 +197,12 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
             device.Answer(c.target, {{status, "no", challenge}});
             ASSERT_TRUE(c.start(nvr, Port()));
             const int state = Wait();
-            // The fetch-only commands do not look at the status unless it is 401 or 409.
-            const bool statusBlind = status == 500 && std::string(c.name).rfind("2031", 0) != 0 &&
-                                     std::string(c.name).rfind("2030", 0) != 0 &&
-                                     std::string(c.name).rfind("2012", 0) != 0;
+            // The fetch-only commands do not look at the status unless it is 401 or 409; camera
+            // adds and deletes do, so a refused one is never counted as done.
+            const std::string name = c.name;
+            bool statusBlind = status == 500;
+            for (const char* code : {"2031", "2030", "2012", "2010", "2011"})
+                statusBlind = statusBlind && name.rfind(code, 0) != 0;
             EXPECT_EQ(state, statusBlind ? CHANNEL_READY : CHANNEL_FAILED);
             if (state == CHANNEL_FAILED) {
                 EXPECT_FALSE(nvr.LastError().empty());

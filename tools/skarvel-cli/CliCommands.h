@@ -11,3 +11,7 @@ int CliDisks(int argc, char** argv);
 int CliFormat(int argc, char** argv);
 int CliPortal(int argc, char** argv);
 int CliCloud(int argc, char** argv);
+int CliCameras(int argc, char** argv);
+int CliCameraCheck(int argc, char** argv);
+int CliCameraPassword(int argc, char** argv);
+int CliSnapshot(int argc, char** argv);

@@ -44,6 +44,22 @@ const Command kCommands[] = {
      "    Format the mounted drives, each on its own or as a RAID set (both drives), after\n"
      "    asking unless --yes. Shows the progress per bay. Exit 0 only when every drive\n"
      "    reached 100 %."},
+    {"cameras", CliCameras,
+     "cameras IP MAC USER PASSWORD [--port N]\n"
+     "    The cameras the recorder sees (asked over HTTPS): added flag, protocol (udp or\n"
+     "    http), address, MAC, model and reported account. Exit 0 when listed."},
+    {"camera-check", CliCameraCheck,
+     "camera-check ADDRESS PASSWORD [--udp]\n"
+     "    Does admin/PASSWORD open the camera? Over HTTP (/userlist.cgi), or with --udp over\n"
+     "    the account command (a search finds its MAC). Exit 0 accepted, 1 not."},
+    {"camera-password", CliCameraPassword,
+     "camera-password ADDRESS OLD NEW [--udp]\n"
+     "    Give the camera's admin account the password NEW, over HTTP (/system.cgi) or with\n"
+     "    --udp over the account command. Exit 0 set, 1 not."},
+    {"snapshot", CliSnapshot,
+     "snapshot ADDRESS USER PASSWORD --out FILE.jpg\n"
+     "    One picture from the camera (/image/jpeg.cgi), the whole response body. Exit 0\n"
+     "    written, 1 no whole picture."},
     {"portal", CliPortal,
      "portal IP MAC USER PASSWORD [--port N]\n"
      "    The recorder's seven cloud values (status, access, portal_url, portal_number,\n"

@@ -1,6 +1,7 @@
 // Every pop-up goes through ShowPopup, so this is where a test answers one without a click.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <map>
@@ -8,10 +9,16 @@
 #include <vector>
 
 // What a pop-up is given. Which fields a kind reads: 4 (MAC) text1; 5 (alarm) number1,
-// number2; 8 (preview) text1..text3, number1, number2; 14 (error) text1.
+// number2; 8 (preview) text1..text3 (address, user, password), number1 (protocol flag),
+// number2; 14 (error) text1.
+// 7 (camera password) reads number1 (1: create a new one) and camera, the camera page's slots
+// (none when kind 7 is opened on its own).
+struct CameraPasswordSlots;
 struct PopupParams {
     QString text1, text2, text3;
     int number1 = 0, number2 = 0;
+    CameraPasswordSlots* camera = nullptr;
+    QPoint anchor; // 8: where the bubble points, in the page's coordinates
 };
 
 struct PopupAnswer {

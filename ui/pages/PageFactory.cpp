@@ -1,6 +1,7 @@
 #include "ui/pages/PageFactory.h"
 
 #include "core/wizard/Navigation.h"
+#include "ui/pages/CameraSearchDlg.h"
 #include "ui/pages/HddFormatDlg.h"
 #include "ui/pages/HddFormatRaidDlg.h"
 #include "ui/pages/HomeDlg.h"
@@ -29,8 +30,6 @@ const char* PageClassName(int number) {
     return IsPageNumber(number) ? kClassNames[number] : nullptr;
 }
 
-bool IsScaffoldPage(int number) { return number == 12; }
-
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
     switch (number) {
     case 1:
@@ -55,6 +54,8 @@ std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number) {
         return std::make_unique<CHddFormatDlg>(host);
     case 11:
         return std::make_unique<CHddFormatRaidDlg>(host);
+    case 12:
+        return std::make_unique<CCameraSearchDlg>(host);
     case 13:
         return std::make_unique<CMyquenorServiceDlg>(host);
     case 14:

@@ -1,4 +1,4 @@
-// Builds the page of a slot number (1..14). Each page's own issue replaces its stand-in here.
+// Builds the page of a slot number (1..14).
 #pragma once
 
 #include <memory>
@@ -8,8 +8,6 @@ class CWizardPage;
 
 std::unique_ptr<CWizardPage> CreatePage(CInterDialog* host, int number);
 
-// The designed class name of a slot, for stand-ins and the screenshot tool.
+// The designed class name of a slot, for the screenshot tool.
 const char* PageClassName(int number);
 
-// True while the slot still holds a stand-in page.
-bool IsScaffoldPage(int number);

@@ -2,12 +2,15 @@
 
 #include "core/wizard/PopupKinds.h"
 #include "ui/pages/AlarmDisplayPage.h"
+#include "ui/pages/CameraPwd2Page.h"
+#include "ui/pages/CameraPwdPage.h"
 #include "ui/pages/ErrorPage.h"
 #include "ui/pages/InstallCamPage.h"
 #include "ui/pages/LEDRedPage.h"
 #include "ui/pages/MacDisplayPage.h"
 #include "ui/pages/NetAlarmPage.h"
 #include "ui/pages/NoDevicePage.h"
+#include "ui/pages/PreviewPage.h"
 #include "ui/pages/ResetPage.h"
 #include "ui/pages/ScaffoldPopup.h"
 #include "ui/pages/TermPage.h"
@@ -30,6 +33,12 @@ std::unique_ptr<CPopupPage> CreatePopupPage(QWidget* overlay, int kind, const Po
         return std::make_unique<CNetAlarmPage>(overlay, params);
     case POPUP_NO_DEVICE:
         return std::make_unique<CNoDevicePage>(overlay, params);
+    case POPUP_CAMERA_PWD: // number1 1: the camera has no password yet, create one
+        if (params.camera && params.number1 == 1)
+            return std::make_unique<CCameraPwd2Page>(overlay, params);
+        return std::make_unique<CCameraPwdPage>(overlay, params);
+    case POPUP_PREVIEW:
+        return std::make_unique<CPreviewPage>(overlay, params);
     case POPUP_ERROR:
         return std::make_unique<CErrorPage>(overlay, params);
     default:

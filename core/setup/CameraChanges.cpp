@@ -1,0 +1,87 @@
+#include "core/setup/CameraChanges.h"
+
+#include "core/discovery/CommandChannel.h"
+#include "core/net/NvrDevice.h"
+#include "core/net/ReplyParser.h"
+#include "core/platform/SleepUnlessStopped.h"
+
+std::vector<CameraChange> PlanCameraChanges(const std::vector<CameraRecord>& cameras) {
+    std::vector<CameraChange> plan;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const CameraRecord& camera = cameras[i];
+        const int index = static_cast<int>(i);
+        if (camera.addedFlag.find('1') != std::string::npos && !camera.selected)
+            plan.push_back({CameraChange::Delete, index});
+        if (camera.selected)
+            plan.push_back({CameraChange::Add, index});
+    }
+    return plan;
+}
+
+CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras)
+    : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)) {}
+
+std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const RecorderLogin& recorder,
+                                               std::stop_token stop,
+                                               CameraChangeTiming timing) {
+    std::vector<CameraChange> failed;
+    for (CameraChange& change : changes_) {
+        if (change.done)
+            continue;
+        if (!SleepUnlessStopped(stop, timing.gap) ||
+            !(change.done = RunOne(device, recorder, change, stop, timing)))
+            failed.push_back(change);
+        if (change.done && change.kind == CameraChange::Add)
+            ++added_;
+    }
+    return failed;
+}
+
+void CameraChangeRun::DropAdd(int record) {
+    for (CameraChange& change : changes_)
+        if (change.kind == CameraChange::Add && change.record == record)
+            change.done = true;
+}
+
+std::vector<int> CameraChangeRun::PendingAdds() const {
+    std::vector<int> out;
+    for (const CameraChange& change : changes_)
+        if (change.kind == CameraChange::Add && !change.done)
+            out.push_back(change.record);
+    return out;
+}
+
+bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
+                             const CameraChange& change, std::stop_token stop,
+                             const CameraChangeTiming& timing) {
+    const CameraRecord& camera = cameras_[static_cast<size_t>(change.record)];
+    bool started = false;
+    if (change.kind == CameraChange::Delete) {
+        started = device.DeleteCamera(recorder.host, recorder.port, recorder.user,
+                                      recorder.password, change.record);
+    } else {
+        CNvrDevice::CameraToAdd add;
+        add.cameraId = added_;
+        add.name = camera.model;
+        add.hostName = camera.address;
+        add.hostId = camera.mac;
+        add.protocolType = ReplyParser::ParseNumber(camera.protocolType);
+        add.account = "admin";
+        add.password = camera.password;
+        add.brand = camera.brand;
+        add.product = camera.model;
+        started = device.AddCamera(recorder.host, recorder.port, recorder.user,
+                                   recorder.password, add);
+    }
+    if (!started)
+        return false;
+    for (int i = 0; i < timing.maxPolls && device.State() == CHANNEL_WAITING; ++i)
+        if (!SleepUnlessStopped(stop, timing.pollInterval))
+            break;
+    const bool done = device.State() == CHANNEL_READY;
+    if (done && change.kind == CameraChange::Delete)
+        SleepUnlessStopped(stop, timing.afterDelete);
+    device.StopCommand();
+    SleepUnlessStopped(stop, timing.afterCommand);
+    return done;
+}

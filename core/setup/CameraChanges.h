@@ -1,0 +1,59 @@
+// What Next on the camera page does on the recorder: remove the cameras it had that the user
+// left unticked, add the ticked ones. A run keeps which changes succeeded, so trying again after
+// a failure repeats only the failed ones.
+#pragma once
+
+#include "core/net/CameraRecord.h"
+#include "core/setup/RecorderLogin.h"
+
+#include <chrono>
+#include <stop_token>
+#include <vector>
+
+class CNvrDevice;
+
+struct CameraChange {
+    enum Kind { Delete, Add } kind = Add;
+    int record = 0; // index into the camera list; also the avdevid of a delete
+    bool done = false;
+};
+
+// Deletes (for records the recorder has, "1" in their added flag, that are not selected) and
+// adds (selected records), in list order, each record's delete before its add.
+std::vector<CameraChange> PlanCameraChanges(const std::vector<CameraRecord>& cameras);
+
+struct CameraChangeTiming {
+    std::chrono::milliseconds gap{100};        // before each record
+    std::chrono::milliseconds pollInterval{50};
+    int maxPolls = 300;
+    std::chrono::milliseconds afterDelete{1000}; // the recorder settles after a delete
+    std::chrono::milliseconds afterCommand{800};
+};
+
+class CameraChangeRun {
+public:
+    explicit CameraChangeRun(std::vector<CameraRecord> cameras);
+
+    // Runs every change not yet done. An add's avdevid is the number of cameras added so far
+    // (earlier runs included): a failed add takes no number. Returns the changes still failing.
+    std::vector<CameraChange> Run(CNvrDevice& device, const RecorderLogin& recorder,
+                                  std::stop_token stop, CameraChangeTiming timing = {});
+
+    // The user gave up on adding this record (unticked it after its add failed): its add is
+    // dropped from the run, without taking a number.
+    void DropAdd(int record);
+    // The records whose add is still to be done.
+    std::vector<int> PendingAdds() const;
+
+    const std::vector<CameraChange>& Changes() const { return changes_; }
+    const std::vector<CameraRecord>& Cameras() const { return cameras_; }
+    int Added() const { return added_; }
+
+private:
+    bool RunOne(CNvrDevice& device, const RecorderLogin& recorder, const CameraChange& change,
+                std::stop_token stop, const CameraChangeTiming& timing);
+
+    std::vector<CameraRecord> cameras_;
+    std::vector<CameraChange> changes_;
+    int added_ = 0;
+};

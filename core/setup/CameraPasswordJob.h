@@ -1,0 +1,28 @@
+// Checks or sets a camera's administrator password on the camera itself: over the discovery
+// protocol's account commands (through the adapter that saw the camera) for cameras that speak
+// it, over HTTP ("/userlist.cgi", "/system.cgi") otherwise. Runs on the camera page's worker.
+#pragma once
+
+#include "core/net/CameraRecord.h"
+
+#include <chrono>
+#include <stop_token>
+#include <string>
+
+class CDeviceSearch;
+class CNvrDevice;
+
+enum class CameraPasswordMode { Verify, Create };
+
+struct CameraPasswordTiming {
+    std::chrono::milliseconds pollInterval{100};
+    int maxPolls = 120;
+    int udpPort = 62976;
+};
+
+// `password` is the typed one (verify) or the new one (create; the camera's reported password is
+// the old one). True when the camera accepted it.
+bool RunCameraPasswordJob(CameraPasswordMode mode, const CameraRecord& camera,
+                          const std::string& password, const CDeviceSearch& search,
+                          CNvrDevice& device, std::stop_token stop,
+                          CameraPasswordTiming timing = {});

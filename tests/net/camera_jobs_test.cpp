@@ -1,0 +1,239 @@
+// The camera page's jobs over the real device controller against scripted peers on loopback:
+// adds and deletes with their numbering, the portal values, HTTP camera passwords and the
+// snapshot reader against faulty cameras.
+#include "NetTestEnv.h"
+#include "ScriptedRecorder.h"
+
+#include "core/discovery/DeviceSearch.h"
+#include "core/net/HttpGet.h"
+#include "core/net/NvrDevice.h"
+#include "core/setup/CameraChanges.h"
+#include "core/setup/CameraPasswordJob.h"
+#include "core/setup/CloudInfoJob.h"
+#include "core/setup/SnapshotReader.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+using namespace std::chrono_literals;
+
+CameraRecord Camera(const std::string& address, const std::string& mac, const std::string& added,
+                    int selected, const std::string& password) {
+    CameraRecord c;
+    c.address = address;
+    c.mac = mac;
+    c.addedFlag = added;
+    c.selected = selected;
+    c.password = password;
+    c.model = "M-" + mac;
+    c.brand = "Q";
+    c.protocolType = "1";
+    return c;
+}
+
+std::string AddTarget(int id, const CameraRecord& c, const std::string& passB64) {
+    return "/config/addavdev?avdevid=" + std::to_string(id) + "&avdevname=" + c.model +
+           "&hostname=" + c.address + "&hostid=" + c.mac +
+           "&protocol=1&protocoltype=1&account=YWRtaW4=&pass=" + passB64 + "&brand=" + c.brand +
+           "&product=" + c.model;
+}
+
+CameraChangeTiming Quick() {
+    CameraChangeTiming t;
+    t.gap = 1ms;
+    t.pollInterval = 5ms;
+    t.afterDelete = 1ms;
+    t.afterCommand = 1ms;
+    return t;
+}
+
+struct CameraJobsTest : ::testing::Test {
+    void SetUp() override {
+        ClearNetworkEnvironment();
+        login = {"127.0.0.1", recorder.Port(), "admin", "Secret12"};
+    }
+    ScriptedRecorder recorder;
+    CNvrDevice device;
+    RecorderLogin login;
+};
+
+TEST_F(CameraJobsTest, PlanDeletesUntickedAddedAndAddsTicked) {
+    const std::vector<CameraRecord> cams = {
+        Camera("10.0.0.1", "a", "1", 0, ""),   // the recorder had it, now unticked: delete
+        Camera("10.0.0.2", "b", "1", 1, "pw"), // had it and still ticked: add again
+        Camera("10.0.0.3", "c", "0", 0, ""),   // neither
+        Camera("10.0.0.4", "d", "", 1, "pw"),
+    };
+    const auto plan = PlanCameraChanges(cams);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan[0].kind, CameraChange::Delete);
+    EXPECT_EQ(plan[0].record, 0);
+    EXPECT_EQ(plan[1].kind, CameraChange::Add);
+    EXPECT_EQ(plan[1].record, 1);
+    EXPECT_EQ(plan[2].kind, CameraChange::Add);
+    EXPECT_EQ(plan[2].record, 3);
+    EXPECT_TRUE(PlanCameraChanges({}).empty());
+}
+
+TEST_F(CameraJobsTest, FailedAddTakesNoNumberAndARetryRepeatsOnlyIt) {
+    const auto a = Camera("10.0.0.1", "a", "1", 0, "");
+    const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
+    const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
+    recorder.Answer("/config/delavdev?avdevid=0", {{200, "result=ok\r\n"}});
+    // The first add of b is refused (status 500), c then takes number 0.
+    recorder.Answer(AddTarget(0, b, "cHctYg=="), {{500, "error"}});
+    recorder.Answer(AddTarget(0, c, "cHctYw=="), {{200, "result=ok\r\n"}});
+    CameraChangeRun run({a, b, c});
+    auto failed = run.Run(device, login, {}, Quick());
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].record, 1);
+    EXPECT_EQ(run.Added(), 1);
+
+    // Retry: only b goes out, now with number 1.
+    recorder.Answer(AddTarget(1, b, "cHctYg=="), {{200, "result=ok\r\n"}});
+    failed = run.Run(device, login, {}, Quick());
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(run.Added(), 2);
+    EXPECT_EQ(recorder.Targets(),
+              (std::vector<std::string>{"/config/delavdev?avdevid=0", AddTarget(0, b, "cHctYg=="),
+                                        AddTarget(0, c, "cHctYw=="),
+                                        AddTarget(1, b, "cHctYg==")}));
+}
+
+TEST_F(CameraJobsTest, DroppingAFailedAddGoesOnWithoutRepeatingTheOthers) {
+    const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
+    const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
+    recorder.Answer(AddTarget(0, c, "cHctYw=="), {{200, "result=ok\r\n"}});
+    CameraChangeRun run({b, c});
+    EXPECT_EQ(run.Run(device, login, {}, Quick()).size(), 1u);
+    EXPECT_EQ(run.PendingAdds(), std::vector<int>{0});
+    run.DropAdd(0);
+    EXPECT_TRUE(run.PendingAdds().empty());
+    const size_t sent = recorder.Targets().size();
+    EXPECT_TRUE(run.Run(device, login, {}, Quick()).empty());
+    EXPECT_EQ(recorder.Targets().size(), sent); // nothing repeated, nothing added
+    EXPECT_EQ(run.Added(), 1);
+}
+
+TEST_F(CameraJobsTest, PortalValuesStaySeparateWithAnAmpersand) {
+    recorder.Answer("/config/myquenorportal",
+                    {{200, "status=0\r\naccess=1\r\nportal_url=cloud.test/p?a=1&b=2\r\n"
+                           "portal_number=77\r\nportal_dfp=f00d\r\nmodel=KVR-880X\r\n"
+                           "localhyperlink=http://nvr.local/\r\n"}});
+    CloudInfoTiming timing;
+    timing.pollInterval = 5ms;
+    timing.retryPause = 5ms;
+    timing.securePort = 1; // nothing listens: the registration read fails
+    HttpGet http;
+    const CloudInfo info = RunCloudInfoJob(device, http, login, {}, timing);
+    EXPECT_TRUE(info.networkFailed);
+    ASSERT_TRUE(info.portalRead);
+    EXPECT_EQ(info.status, "0");
+    EXPECT_EQ(info.access, "1");
+    EXPECT_EQ(info.url, "cloud.test/p?a=1&b=2");
+    EXPECT_EQ(info.number, "77");
+    EXPECT_EQ(info.dfp, "f00d");
+    EXPECT_EQ(info.localLink, "http://nvr.local/");
+}
+
+TEST_F(CameraJobsTest, PortalFailureLeavesAccessClosed) {
+    recorder.Answer("/config/myquenorportal", {{409, ""}});
+    CloudInfoTiming timing;
+    timing.pollInterval = 5ms;
+    timing.retryPause = 5ms;
+    timing.securePort = 1;
+    HttpGet http;
+    const CloudInfo info = RunCloudInfoJob(device, http, login, {}, timing);
+    EXPECT_FALSE(info.portalRead);
+    EXPECT_EQ(info.access, "0");
+}
+
+TEST_F(CameraJobsTest, HttpCameraVerifyAndCreate) {
+    CDeviceSearch search; // the camera was not found by discovery: its address names the port
+    CameraRecord cam = Camera("127.0.0.1:" + std::to_string(recorder.Port()), "m", "0", 0, "old");
+    CameraPasswordTiming timing;
+    timing.pollInterval = 5ms;
+    recorder.Answer("/userlist.cgi?", {{401, ""}, {200, "admin"}});
+    EXPECT_FALSE(RunCameraPasswordJob(CameraPasswordMode::Verify, cam, "wrong", search, device,
+                                      {}, timing));
+    EXPECT_TRUE(RunCameraPasswordJob(CameraPasswordMode::Verify, cam, "right", search, device,
+                                     {}, timing));
+
+    const std::string set = "/system.cgi?AdminID=admin&AdminPassword=new%23pw1&ConfigReboot=No";
+    recorder.Answer(set, {{200, "AdminPassword=other\r\n"}, {200, "AdminPassword=new#pw1\r\n"}});
+    EXPECT_FALSE(RunCameraPasswordJob(CameraPasswordMode::Create, cam, "new#pw1", search, device,
+                                      {}, timing));
+    EXPECT_TRUE(RunCameraPasswordJob(CameraPasswordMode::Create, cam, "new#pw1", search, device,
+                                     {}, timing));
+    EXPECT_EQ(recorder.Count(set), 2);
+}
+
+// Snapshots from a camera that misbehaves in the ways real ones do.
+struct SnapshotTest : ::testing::Test {
+    void SetUp() override {
+        ClearNetworkEnvironment();
+        http.Connect("127.0.0.1", "admin", "pw", 3000, 0, peer.Port());
+    }
+    std::optional<std::string> Read(size_t limit = kSnapshotLimit, std::stop_token stop = {}) {
+        return ReadSnapshot(http, stop, limit);
+    }
+    ScriptedPeer peer;
+    HttpGet http;
+};
+
+const std::string kThumbnail = std::string("\xFF\xD8thumb\xFF\xD9", 9);
+const std::string kPicture = std::string("\xFF\xD8", 2) + std::string(50000, 'p') + "\xFF\xD9";
+
+TEST_F(SnapshotTest, WholeBodyEvenWithAThumbnailOrWithoutEndMarker) {
+    const std::string withThumb = kPicture.substr(0, 2) + kThumbnail + kPicture.substr(2);
+    const std::string noEoi = kPicture.substr(0, kPicture.size() - 2);
+    for (const std::string& body : {withThumb, noEoi}) {
+        peer.OnRequest([&](const PeerRequest&, PeerConnection& c) { c.Respond(200, "OK", body); });
+        auto picture = Read();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(*picture, body);
+    }
+    // Without a Content-Length the picture ends with the connection.
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + kPicture);
+        c.CloseAfter();
+    });
+    auto picture = Read();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(*picture, kPicture);
+}
+
+TEST_F(SnapshotTest, TruncatedOversizeAndRefusedAreSkipped) {
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kPicture.size()) +
+               "\r\n\r\n" + kPicture.substr(0, kPicture.size() / 2));
+        c.CloseAfter();
+    });
+    EXPECT_FALSE(Read());
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Respond(200, "OK", kPicture); });
+    EXPECT_FALSE(Read(kPicture.size() - 1));
+    EXPECT_TRUE(Read(kPicture.size()));
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Respond(401, "No", "x"); });
+    EXPECT_FALSE(Read());
+}
+
+TEST_F(SnapshotTest, StopEndsAStalledTransferAtOnce) {
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kPicture.size()) +
+               "\r\n\r\n" + kPicture.substr(0, 1000));
+        c.Stall();
+    });
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(200ms);
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Read(kSnapshotLimit, stop.get_token()));
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms); // well inside the 3 s time-out
+}
+} // namespace

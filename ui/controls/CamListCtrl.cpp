@@ -1,0 +1,262 @@
+#include "ui/controls/CamListCtrl.h"
+
+#include "core/setup/CameraTick.h"
+#include "core/wizard/Messages.h"
+#include "core/wizard/PopupKinds.h"
+#include "ui/app/UiText.h"
+#include "ui/app/WizMessage.h"
+#include "ui/controls/CamHeaderCtrl.h"
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListCtrlVScrollbar.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kWidths[] = {86, 32, 32, 46, 47, 149, 26, 72, 176};
+constexpr int kColumns = 9;
+constexpr QSize kBoxSize{20, 20};
+constexpr QSize kIconSize{20, 15};
+constexpr int kScrollbarWidth = 14;
+constexpr QRgb kRowLine = 0xFFE3E7EA;
+constexpr QRgb kGreyText = 0xFF7F7F7F;
+} // namespace
+
+CCamListCtrl::CCamListCtrl(QWidget* page) : QWidget(page) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAccessibleName(UiText("camsearch_01", "Add your cameras"));
+    ControlStyle::WatchInput();
+    std::vector<CCamHeaderCtrl::Column> columns;
+    for (int i = 0; i < kColumns; ++i)
+        columns.push_back({kWidths[i], {}, Qt::AlignHCenter});
+    columns[3].title = QStringLiteral(" No.");
+    columns[5] = {kWidths[5], UiText("Model Name", "Model Name") + QStringLiteral(" "),
+                  Qt::AlignLeft};
+    columns[8].title = UiText("IP Address", "IP Address") + QStringLiteral("  ");
+    header_ = new CCamHeaderCtrl(this, std::move(columns));
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->hide();
+    scroll_->setSingleStep(kRowHeight);
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] { update(); });
+    scrollbar_ = new CListCtrlVScrollbar(this, scroll_);
+}
+
+void CCamListCtrl::resizeEvent(QResizeEvent*) {
+    header_->setGeometry(0, 0, width(), kHeaderHeight);
+    scrollbar_->setGeometry(width() - kScrollbarWidth, kHeaderHeight, kScrollbarWidth,
+                            height() - kHeaderHeight);
+    UpdateScrollRange();
+}
+
+void CCamListCtrl::Clear() {
+    rows_.clear();
+    current_ = -1;
+    UpdateScrollRange();
+    update();
+}
+
+void CCamListCtrl::AddRow(const Row& row) {
+    rows_.push_back(row);
+    if (current_ < 0)
+        current_ = 0;
+    UpdateScrollRange();
+    update();
+}
+
+void CCamListCtrl::SetChecked(int index, bool checked) {
+    if (index < 0 || index >= RowCount())
+        return;
+    rows_[static_cast<size_t>(index)].checked = checked;
+    update(); // the whole list: the grey rows depend on the count
+}
+
+void CCamListCtrl::SetPasswordKnown(int index, bool known) {
+    if (index < 0 || index >= RowCount())
+        return;
+    rows_[static_cast<size_t>(index)].passwordKnown = known;
+    update();
+}
+
+int CCamListCtrl::CheckedCount() const {
+    int n = 0;
+    for (const Row& r : rows_)
+        n += r.checked ? 1 : 0;
+    return n;
+}
+
+int CCamListCtrl::ColumnLeft(int column) const {
+    int left = 0;
+    for (int i = 0; i < column; ++i)
+        left += kWidths[i];
+    return left;
+}
+
+int CCamListCtrl::RowTop(int index) const {
+    return kHeaderHeight + index * kRowHeight - scroll_->value();
+}
+
+QRect CCamListCtrl::CellRect(int index, int column) const {
+    return QRect(ColumnLeft(column), RowTop(index), kWidths[column], kRowHeight);
+}
+
+QRect CCamListCtrl::BoxRect(int index) const {
+    QRect r(QPoint(), kBoxSize);
+    r.moveCenter(CellRect(index, kBoxColumn).center());
+    return r;
+}
+
+QRect CCamListCtrl::PreviewRect(int index) const {
+    QRect r(QPoint(), kIconSize);
+    r.moveCenter(CellRect(index, kPreviewColumn).center());
+    return r;
+}
+
+QPoint CCamListCtrl::PreviewAnchor(int index) const {
+    const QRect cell = CellRect(index, kPreviewColumn);
+    return mapToParent(QPoint(cell.right() - 3, cell.center().y() - 3));
+}
+
+void CCamListCtrl::UpdateScrollRange() {
+    const int content = RowCount() * kRowHeight;
+    const int view = height() - kHeaderHeight;
+    scroll_->setPageStep(std::max(view, 1));
+    scroll_->setRange(0, std::max(0, content - view));
+    scrollbar_->setVisible(scroll_->maximum() > 0);
+    scrollbar_->update();
+}
+
+void CCamListCtrl::EnsureVisible(int index) {
+    const int top = index * kRowHeight;
+    const int view = height() - kHeaderHeight;
+    if (top < scroll_->value())
+        scroll_->setValue(top);
+    else if (top + kRowHeight > scroll_->value() + view)
+        scroll_->setValue(top + kRowHeight - view);
+}
+
+void CCamListCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int gutter = scrollbar_->isVisibleTo(this) ? kScrollbarWidth : 0;
+    const QRect rowsArea(0, kHeaderHeight, width() - gutter, height() - kHeaderHeight);
+    p.fillRect(rowsArea, Qt::white);
+    p.setClipRect(rowsArea);
+    p.setFont(ControlStyle::ControlFont(15, false, ControlStyle::FarEastNow()));
+    const bool full = CheckedCount() >= kMaxTickedCameras;
+    const QColor blue = QColor::fromRgba(ControlStyle::kThemeBlue);
+    for (int i = 0; i < RowCount(); ++i) {
+        const int top = RowTop(i);
+        if (top + kRowHeight < kHeaderHeight || top > height())
+            continue;
+        const Row& row = rows_[static_cast<size_t>(i)];
+        p.setPen(QColor::fromRgba(kRowLine));
+        p.drawLine(QPoint(0, top + kRowHeight - 1), QPoint(rowsArea.width(), top + kRowHeight - 1));
+        // The tick box: a rounded square, filled blue with a white tick when ticked.
+        const QRectF box = QRectF(BoxRect(i)).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(row.checked ? blue : QColor::fromRgba(ControlStyle::kFrameGrey), 1.5));
+        p.setBrush(row.checked ? blue : QColor(Qt::white));
+        p.drawRoundedRect(box, 3, 3);
+        if (row.checked) {
+            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(4.5, 10), box.topLeft() + QPointF(8, 13.5),
+                                      box.topLeft() + QPointF(15, 5.5)}));
+        }
+        // The preview icon: a small camera, only where a password is known.
+        if (row.passwordKnown) {
+            const QRectF icon = PreviewRect(i);
+            p.setPen(Qt::NoPen);
+            p.setBrush(blue);
+            p.drawRoundedRect(QRectF(icon.left(), icon.top() + 2, 13, icon.height() - 4), 2, 2);
+            p.drawPolygon(QPolygonF({QPointF(icon.left() + 14, icon.center().y()),
+                                     QPointF(icon.right(), icon.top() + 3),
+                                     QPointF(icon.right(), icon.bottom() - 3)}));
+        }
+        p.setPen(!row.checked && full ? QColor::fromRgba(kGreyText) : QColor(Qt::black));
+        const QRect numberCell = CellRect(i, 3);
+        p.drawText(numberCell, Qt::AlignCenter, QString::number(i + 1));
+        const QRect modelCell = CellRect(i, 5).adjusted(4, 0, 0, 0);
+        p.drawText(modelCell, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(row.model, Qt::ElideRight, modelCell.width()));
+        const QRect addressCell = CellRect(i, 8).adjusted(4, 0, 0, 0);
+        p.drawText(addressCell, Qt::AlignLeft | Qt::AlignVCenter, row.address);
+    }
+    p.setClipping(false);
+    p.setPen(QColor::fromRgba(ControlStyle::kFrameGrey));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (ControlStyle::ShowsFocus(this) && current_ >= 0 && current_ < RowCount())
+        ControlStyle::DrawFocusRing(p, QRectF(BoxRect(current_)).adjusted(-3, -3, 3, 3), 4);
+}
+
+void CCamListCtrl::ClickBox(int index) {
+    if (index < 0 || index >= RowCount())
+        return;
+    current_ = index;
+    if (rows_[static_cast<size_t>(index)].checked) {
+        SetChecked(index, false);
+        return;
+    }
+    PostWizMessage(parentWidget(), WM_CAM_TICK, index);
+}
+
+void CCamListCtrl::ClickPreview(int index) {
+    if (index < 0 || index >= RowCount() || !rows_[static_cast<size_t>(index)].passwordKnown)
+        return;
+    current_ = index;
+    PostWizMessage(parentWidget(), WM_WIZ_POPUP, POPUP_PREVIEW, index);
+}
+
+void CCamListCtrl::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || e->pos().y() < kHeaderHeight)
+        return QWidget::mousePressEvent(e);
+    for (int i = 0; i < RowCount(); ++i) {
+        if (CellRect(i, kBoxColumn).contains(e->pos()))
+            return ClickBox(i);
+        if (CellRect(i, kPreviewColumn).contains(e->pos()))
+            return ClickPreview(i);
+    }
+}
+
+void CCamListCtrl::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void CCamListCtrl::mouseMoveEvent(QMouseEvent* e) {
+    bool hand = false;
+    for (int i = 0; i < RowCount() && !hand && e->pos().y() >= kHeaderHeight; ++i)
+        hand = rows_[static_cast<size_t>(i)].passwordKnown &&
+               (CellRect(i, kBoxColumn).contains(e->pos()) ||
+                CellRect(i, kPreviewColumn).contains(e->pos()));
+    setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CCamListCtrl::wheelEvent(QWheelEvent* e) {
+    scroll_->setValue(scroll_->value() - e->angleDelta().y() / 120 * kRowHeight);
+}
+
+void CCamListCtrl::keyPressEvent(QKeyEvent* e) {
+    if (RowCount() == 0)
+        return QWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Down:
+        current_ = std::min(current_ + 1, RowCount() - 1);
+        EnsureVisible(current_);
+        update();
+        return;
+    case Qt::Key_Up:
+        current_ = std::max(current_ - 1, 0);
+        EnsureVisible(current_);
+        update();
+        return;
+    case Qt::Key_Space:
+        ClickBox(std::max(current_, 0));
+        return;
+    case Qt::Key_P:
+        ClickPreview(std::max(current_, 0));
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}

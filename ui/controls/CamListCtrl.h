@@ -1,0 +1,73 @@
+// The camera list of the camera page: the row number, a tick box, the model, a preview icon
+// (only where the camera's password is known) and the address. A click on a ticked box unticks
+// it at once; a click on an empty box asks the page (WM_CAM_TICK, row), which decides; a click
+// on an active preview icon asks for the preview (WM_WIZ_POPUP, kind 8, row). While 16 rows are
+// ticked the others are drawn grey. Keyboard: Up/Down move the current row, Space clicks its
+// box, P its preview icon.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class CCamHeaderCtrl;
+class CListCtrlVScrollbar;
+class QScrollBar;
+
+class CCamListCtrl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 40;
+    static constexpr int kHeaderHeight = 33;
+    static constexpr int kBoxColumn = 1;
+    static constexpr int kPreviewColumn = 6;
+
+    struct Row {
+        QString model;
+        QString address;
+        bool checked = false;
+        bool passwordKnown = false;
+    };
+
+    explicit CCamListCtrl(QWidget* page);
+
+    void Clear();
+    void AddRow(const Row& row);
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    const Row& RowAt(int index) const { return rows_[static_cast<size_t>(index)]; }
+    void SetChecked(int index, bool checked);
+    void SetPasswordKnown(int index, bool known);
+    int CheckedCount() const;
+    // Cell rectangles in list coordinates (tests click them; the hand cursor uses them).
+    QRect BoxRect(int index) const;
+    QRect PreviewRect(int index) const;
+    // The preview icon's anchor in the page: 3 pixels left of the icon cell's right edge and 3
+    // above its middle.
+    QPoint PreviewAnchor(int index) const;
+    // Clicks a row's box or preview icon as the mouse does.
+    void ClickBox(int index);
+    void ClickPreview(int index);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int ColumnLeft(int column) const;
+    int RowTop(int index) const;
+    QRect CellRect(int index, int column) const;
+    void UpdateScrollRange();
+    void EnsureVisible(int index);
+
+    std::vector<Row> rows_;
+    int current_ = -1;
+    CCamHeaderCtrl* header_;
+    QScrollBar* scroll_;
+    CListCtrlVScrollbar* scrollbar_;
+};

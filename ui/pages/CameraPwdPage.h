@@ -1,0 +1,46 @@
+// Pop-up kind 7: asks for a camera's existing password (or, with number1 1, for a new one
+// twice: CCameraPwd2Page). Apply hands the text to the camera page, which checks it against the
+// camera; the pop-up polls the outcome, closes on success and reports a failure in place.
+// Opened without the camera page's slots it has nothing to check: it says so and offers Close.
+#pragma once
+
+#include "ui/pages/PopupPage.h"
+
+class CAmbelButton;
+class CAmbelStatic2;
+class QLineEdit;
+
+class CCameraPwdPage : public CPopupPage {
+    Q_OBJECT
+public:
+    CCameraPwdPage(QWidget* overlay, const PopupParams& params);
+
+    static constexpr QRect kPanel{180, 170, 500, 270};
+
+    QLineEdit* PasswordBox() const { return password_; }
+    CAmbelButton* ApplyButton() const { return apply_; }
+    QString ErrorText() const;
+    bool Waiting() const { return pollTimer_ != 0; }
+
+protected:
+    // The create page: two fields, its own prompt.
+    CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool create);
+    void ShowError(const QString& text);
+    // Checks the entries; false (with the error shown) when nothing may be sent.
+    virtual bool CheckEntries() { return true; }
+    virtual int RequestMessage() const;
+    virtual QString FailureText() const;
+    void timerEvent(QTimerEvent* e) override;
+
+    QLineEdit* password_ = nullptr;
+    QLineEdit* confirm_ = nullptr; // create page only
+
+private:
+    QLineEdit* AddField(int top, const QString& label);
+    void Apply();
+
+    CameraPasswordSlots* slots_;
+    CAmbelStatic2* error_ = nullptr;
+    CAmbelButton* apply_ = nullptr;
+    int pollTimer_ = 0;
+};
