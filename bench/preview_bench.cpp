@@ -2,8 +2,9 @@
 // the 320 x 170 box, hand it over as the page does; then the CPU share of one core when frames
 // follow at the preview's refresh (500 ms after each one). Runs against a camera of the
 // simulator, e.g.
-//   scripts/netns run --sim build/release/bin/skarvel-sim --scenario tests/setup/cameras.json \
+//   scripts/netns run --sim build/release/bin/skarvel-sim --scenario tests/setup/cameras.json
 //       -- build/release/bin/skarvel_bench_preview 10.77.0.42 admin porch22 40
+// (one command line)
 #include "core/net/HttpGet.h"
 #include "core/setup/SnapshotReader.h"
 #include "ui/controls/Preview.h"

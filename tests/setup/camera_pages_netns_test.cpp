@@ -255,8 +255,9 @@ TEST(SnapshotNetns, FaultyCamerasGiveWholePicturesOrNone) {
             EXPECT_GT(picture->size(), 1000u) << c.address;
             // The main picture decodes; a cut at the thumbnail's marker would not show it.
             const QImage image = CPreview::Decode(*picture, QSize(320, 170));
-            if (std::string(c.address) == "10.77.0.51")
+            if (std::string(c.address) == "10.77.0.51") {
                 EXPECT_GE(image.width(), 300) << c.address;
+            }
         }
     }
     // A stalled camera: the stop ends the read at once.
