@@ -1,6 +1,7 @@
 #include "core/setup/CameraListJob.h"
 
 #include "core/discovery/CommandChannel.h"
+#include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraLine.h"
@@ -9,15 +10,31 @@ std::optional<CameraList> RunCameraListJob(CNvrDevice& device, const RecorderLog
                                            std::stop_token stop, CameraListTiming timing) {
     if (!SleepUnlessStopped(stop, timing.settle))
         return std::nullopt;
-    if (!device.DiscoverCameras(recorder.host, recorder.port, recorder.user, recorder.password)) {
+    auto start = [&] {
+        return device.DiscoverCameras(recorder.host, recorder.port, recorder.user,
+                                      recorder.password);
+    };
+    auto wait = [&] {
+        for (int i = 0; i < timing.maxPolls && device.State() == CHANNEL_WAITING; ++i)
+            if (!SleepUnlessStopped(stop, timing.pollInterval))
+                break;
+        return device.State();
+    };
+    const int modeBefore = device.AuthMode();
+    if (!start()) {
         if (!SleepUnlessStopped(stop, timing.settle))
             return std::nullopt;
-        device.DiscoverCameras(recorder.host, recorder.port, recorder.user, recorder.password);
+        start();
     }
-    for (int i = 0; i < timing.maxPolls && device.State() == CHANNEL_WAITING; ++i)
-        if (!SleepUnlessStopped(stop, timing.pollInterval))
-            break;
-    const int state = device.State();
+    int state = wait();
+    // A recorder that wants Digest refuses the first Basic attempt (the first command of the
+    // controller is often this one); the controller has learnt the challenge, so ask once more.
+    if (state == CHANNEL_FAILED && modeBefore != HttpGet::kAuthDigest &&
+        device.AuthMode() == HttpGet::kAuthDigest && !stop.stop_requested()) {
+        device.StopCommand();
+        if (start())
+            state = wait();
+    }
     if (stop.stop_requested() || state == CHANNEL_WAITING) {
         device.StopCommand();
         return std::nullopt;
