@@ -44,11 +44,21 @@ bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::st
     // of its own: a late answer or time-out of an earlier exchange cannot touch its state.
     // The cloud's requests carry no credentials; the device's own way of asking comes back
     // for the next device command.
+    // A camera is asked the plain way first, whatever the recorder wanted: sending it the
+    // recorder's Digest state would be refused as a wrong password. Within one camera, what it
+    // asked for (a Digest challenge) is kept for the retry.
     const bool cloudCommand = code == kCloudSignUp || code == kCloudSignIn || code == kCloudAddDevice;
-    if (cloudCommand && http_.AuthMode() != HttpGet::kAuthNone)
+    const bool cameraCommand = code == kCheckCameraLogin || code == kSetCameraAdminPassword;
+    if (lastWasRecorder_ && (cloudCommand || cameraCommand) &&
+        http_.AuthMode() != HttpGet::kAuthNone)
         deviceAuthMode_ = http_.AuthMode();
-    else if (!cloudCommand && http_.AuthMode() == HttpGet::kAuthNone)
+    if (cameraCommand && (lastWasRecorder_ || lastCameraHost_ != host_))
+        http_.SetAuthMode(HttpGet::kAuthBasic);
+    else if (!cloudCommand && !cameraCommand &&
+             (!lastWasRecorder_ || http_.AuthMode() == HttpGet::kAuthNone))
         http_.SetAuthMode(deviceAuthMode_);
+    lastWasRecorder_ = !cloudCommand && !cameraCommand;
+    lastCameraHost_ = cameraCommand ? host_ : std::string();
     generation_ = channel_.BeginExchange();
     if (!http_.Connect(host_, user_, password_, timeoutMs, secure ? 1 : 0, port_)) {
         {

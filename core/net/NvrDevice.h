@@ -184,7 +184,11 @@ private:
     int storageId_ = 0, raidType_ = 0, partition_ = 0, fileSystem_ = 0;
     CameraToAdd camera_; // account and password held as Base64
     int regStatus_ = 0;
-    int deviceAuthMode_ = HttpGet::kAuthBasic; // kept while cloud commands run without one
+    // The recorder's way of asking (Basic, or Digest once it challenged), kept while commands
+    // to the cloud (no credentials) or to a camera (its own way) use the one client.
+    int deviceAuthMode_ = HttpGet::kAuthBasic;
+    bool lastWasRecorder_ = true;
+    std::string lastCameraHost_;
     std::string regEmail_, regPassword_;
     std::string newAdminPassword_;
     cloud::Account cloudAccount_;

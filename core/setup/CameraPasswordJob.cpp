@@ -2,6 +2,7 @@
 
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
+#include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraAddress.h"
@@ -41,18 +42,31 @@ bool OverHttp(CameraPasswordMode mode, const CameraRecord& camera, const std::st
     int port = search.GetHttpPort(search.FindByMac(camera.mac));
     if (port == 0)
         port = SplitCameraAddress(camera.address).port;
-    const bool started =
-        mode == CameraPasswordMode::Verify
-            ? device.CheckCameraLogin(host, port, kCameraUser, password)
-            : device.SetCameraAdminPassword(host, port, kCameraUser, camera.password, password);
-    if (!started)
+    auto start = [&] {
+        return mode == CameraPasswordMode::Verify
+                   ? device.CheckCameraLogin(host, port, kCameraUser, password)
+                   : device.SetCameraAdminPassword(host, port, kCameraUser, camera.password,
+                                                   password);
+    };
+    auto wait = [&] {
+        for (int i = 0; i < timing.maxPolls && device.State() == CHANNEL_WAITING; ++i)
+            if (!SleepUnlessStopped(stop, timing.pollInterval))
+                break;
+        return device.State();
+    };
+    // Each camera is first asked the plain way; one that wants Digest refuses that, and the
+    // controller has then learnt its challenge: ask once more.
+    if (!start())
         return false;
-    for (int i = 0; i < timing.maxPolls && device.State() == CHANNEL_WAITING; ++i)
-        if (!SleepUnlessStopped(stop, timing.pollInterval))
-            break;
-    const bool done = device.State() == CHANNEL_READY;
+    int state = wait();
+    if (state == CHANNEL_FAILED && device.AuthMode() == HttpGet::kAuthDigest &&
+        !stop.stop_requested()) {
+        device.StopCommand();
+        if (start())
+            state = wait();
+    }
     device.StopCommand();
-    return done;
+    return state == CHANNEL_READY;
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "core/net/NvrDevice.h"
 #include "core/setup/CameraChanges.h"
 #include "core/setup/CameraPasswordJob.h"
+#include "core/setup/PortalRead.h"
 #include "core/setup/CloudInfoJob.h"
 #include "core/setup/SnapshotReader.h"
 
@@ -169,6 +170,44 @@ TEST_F(CameraJobsTest, HttpCameraVerifyAndCreate) {
     EXPECT_TRUE(RunCameraPasswordJob(CameraPasswordMode::Create, cam, "new#pw1", search, device,
                                      {}, timing));
     EXPECT_EQ(recorder.Count(set), 2);
+}
+
+TEST_F(CameraJobsTest, CamerasAreAskedThePlainWayAfterADigestRecorder) {
+    // The recorder wants Digest: the controller learns that on the portal read.
+    const std::string portal = "status=0\r\naccess=0\r\nportal_url=\r\nportal_number=\r\n"
+                               "portal_dfp=\r\nmodel=KVR-880X\r\nlocalhyperlink=\r\n";
+    recorder.Answer("/config/myquenorportal",
+                    {ScriptedRecorder::DigestChallenge(), {200, portal}, {200, portal}});
+    PortalTiming portalTiming;
+    portalTiming.poll = 5ms;
+    portalTiming.retryPause = 5ms;
+    ASSERT_TRUE(ReadPortal(device, login, {}, portalTiming));
+    ASSERT_EQ(device.AuthMode(), HttpGet::kAuthDigest);
+
+    // A Basic camera must not get the recorder's Digest answer; a Digest camera gets its own.
+    ScriptedRecorder basicCamera, digestCamera;
+    basicCamera.Answer("/userlist.cgi?", {{200, "admin"}});
+    digestCamera.Answer("/userlist.cgi?", {ScriptedRecorder::DigestChallenge(), {200, "admin"}});
+    CDeviceSearch search;
+    CameraPasswordTiming timing;
+    timing.pollInterval = 5ms;
+    const CameraRecord basic =
+        Camera("127.0.0.1:" + std::to_string(basicCamera.Port()), "m", "0", 0, "");
+    const CameraRecord digest =
+        Camera("127.0.0.1:" + std::to_string(digestCamera.Port()), "m", "0", 0, "");
+    EXPECT_TRUE(
+        RunCameraPasswordJob(CameraPasswordMode::Verify, basic, "pw1234", search, device, {}, timing));
+    ASSERT_EQ(basicCamera.Requests().size(), 1u);
+    EXPECT_NE(basicCamera.Requests()[0].Header("Authorization").rfind("Digest ", 0), 0u)
+        << basicCamera.Requests()[0].Header("Authorization");
+    EXPECT_TRUE(RunCameraPasswordJob(CameraPasswordMode::Verify, digest, "pw1234", search, device,
+                                     {}, timing));
+    ASSERT_EQ(digestCamera.Requests().size(), 2u);
+    EXPECT_EQ(digestCamera.Requests()[1].Header("Authorization").rfind("Digest ", 0), 0u);
+
+    // The recorder's next command answers its challenge again, without being refused first.
+    ASSERT_TRUE(ReadPortal(device, login, {}, portalTiming));
+    EXPECT_EQ(recorder.Count("/config/myquenorportal"), 3);
 }
 
 // Snapshots from a camera that misbehaves in the ways real ones do.
