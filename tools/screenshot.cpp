@@ -26,12 +26,17 @@
 #include <string>
 
 #include "ui/pages/MyquenorServiceDlg.h"
+#include "ui/controls/WaitingPage.h"
+#include "ui/app/UiText.h"
+
+#include <atomic>
 
 namespace {
 struct Shot {
     int page = 1;
     int popup = 0;
     bool about = false;
+    bool waiting = false; // the waiting panel as a format run shows it
     bool window = false;
     int lang = 0;
     int cloudMode = 0; // page 13: the option to show (1-3)
@@ -53,6 +58,7 @@ void FillSampleRun(CInterDialog& host) {
         auto camera = std::make_unique<CameraRecord>();
         camera->model = "KCM-5600X";
         camera->address = address;
+        camera->selected = 1;
         data.cameras.push_back(std::move(camera));
     }
 }
@@ -90,6 +96,14 @@ bool Render(const Shot& shot, const QString& out) {
     } else if (shot.about) {
         about = std::make_unique<CAboutDlg>(host);
         about->ShowStill();
+    }
+    static const std::atomic<int> bay{0}, percent{56};
+    std::unique_ptr<CWaitingPage> waiting;
+    if (shot.waiting) {
+        waiting = std::make_unique<CWaitingPage>(host->ShownPage(), [] { return true; }, 1);
+        waiting->SetCaption(UiText("hddformat_14", "Formatting hard drive(s)\u2026"));
+        waiting->SetBayProgress(&bay, &percent);
+        waiting->ShowStill();
     }
     QApplication::processEvents();
     const QPixmap pix = shot.window ? dlg.grab() : host->grab();
@@ -141,10 +155,12 @@ int main(int argc, char** argv) {
             shot.window = true;
         } else if (!std::strcmp(a, "--about")) {
             shot.about = true;
+        } else if (!std::strcmp(a, "--waiting")) {
+            shot.waiting = true;
         } else {
             std::fprintf(stderr,
                          "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
-                         "[--text T] [--camera NAME] | --about] [--lang L] [--window] "
+                         "[--text T] [--camera NAME] | --about | --waiting] [--lang L] [--window] "
                          "[--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,10 +44,15 @@ protected:
         data.nvrAddress = "10.77.0.10";
         data.nvrMac = "00:1b:fe:88:00:10";
         data.adminPassword = "Secret&12";
-        auto cam = std::make_unique<CameraRecord>();
-        cam->model = "KCM-5600X";
-        cam->address = "10.77.0.21";
-        data.cameras.push_back(std::move(cam));
+        // One camera ticked (and so added) when Next was pressed, one seen but left alone.
+        for (const auto& [model, address, selected] :
+             {std::tuple("KCM-5600X", "10.77.0.21", 1), std::tuple("KCM-3310X", "10.77.0.24", 0)}) {
+            auto cam = std::make_unique<CameraRecord>();
+            cam->model = model;
+            cam->address = address;
+            cam->selected = selected;
+            data.cameras.push_back(std::move(cam));
+        }
     }
     void TearDown() override {
         window_.reset();
@@ -74,6 +81,7 @@ TEST_F(SummaryPageTest, TableListsRecorderCloudAccountAndCameras) {
     EXPECT_TRUE(texts.contains("10.77.0.10"));
     EXPECT_TRUE(texts.contains("Secret&12"));
     EXPECT_TRUE(texts.contains("KCM-5600X"));
+    EXPECT_FALSE(texts.contains("KCM-3310X")); // only the cameras that were added
     EXPECT_FALSE(texts.contains("myquenor")); // no cloud account: no cloud section
 
     host_->Data().cloudEmail = "me+cam@example.com";

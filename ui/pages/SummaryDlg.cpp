@@ -116,6 +116,8 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     std::vector<std::pair<QString, QString>> cameras;
     for (int i = 0; i < data.CameraCount(); ++i) {
         const CameraRecord* c = data.CameraAt(i);
+        if (c->selected != 1)
+            continue; // only what the recorder has now: the cameras ticked when Next was pressed
         cameras.emplace_back(QString::fromStdString(c->model),
                              QString::fromStdString(c->address));
     }
