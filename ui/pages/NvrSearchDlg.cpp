@@ -63,21 +63,7 @@ CNvrSearchDlg::CNvrSearchDlg(CInterDialog* host) : CWizardPage(host, 7) {
     const int rescanTop = kDescriptionTop + descriptionHeight + 14;
     const int listTop = rescanTop + 30 + 10;
 
-    rescan_ = new CAmbelButton(this, IDC_RESCAN);
-    rescan_->SetDrawMode(CAmbelButton::GradientMode);
-    rescan_->SetText(QStringLiteral("      ") + UiText("Rescan", "Rescan"));
-    rescan_->setAccessibleName(UiText("Rescan", "Rescan"));
-    rescan_->SetFontSize(13);
-    rescan_->SetTextColour(0xFFFFFFFF);
-    rescan_->SetFarEast(farEast);
-    const int rescanWidth =
-        QFontMetrics(rescan_->CaptionFont()).horizontalAdvance(rescan_->text()) + 41;
-    rescan_->setGeometry(kListLeft + kListWidth - rescanWidth, rescanTop, rescanWidth, 30);
-    auto* icon = new QLabel(rescan_);
-    icon->setPixmap(ResourceImages::ForWidget(IDB_ICON_RESCAN, icon, QSize(16, 16)));
-    icon->setGeometry(14, 7, 16, 16);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(rescan_, &QAbstractButton::clicked, this, [this] { OnControl(IDC_RESCAN); });
+    rescan_ = AddRescanButton(IDC_RESCAN, kListLeft + kListWidth, rescanTop);
 
     list_ = new CNvrListCtrl(this);
     list_->setGeometry(kListLeft, listTop, kListWidth, kListHeight);

@@ -20,6 +20,8 @@
 #include <QTimerEvent>
 #include <QMenu>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,6 +81,24 @@ CAmbelButton* CWizardPage::AddButton(int id, const QRect& r, int normal, int hov
     b->SetImages(normal, hover, pressed, disabled);
     connect(b, &CAmbelButton::clicked, this, [this, id] { OnControl(id); });
     return b;
+}
+
+CAmbelButton* CWizardPage::AddRescanButton(int id, int right, int top) {
+    auto* rescan = new CAmbelButton(this, id);
+    rescan->SetDrawMode(CAmbelButton::GradientMode);
+    rescan->SetText(QStringLiteral("      ") + UiText("Rescan", "Rescan"));
+    rescan->setAccessibleName(UiText("Rescan", "Rescan"));
+    rescan->SetFontSize(13);
+    rescan->SetTextColour(0xFFFFFFFF);
+    rescan->SetFarEast(ControlStyle::FarEastNow());
+    const int width = QFontMetrics(rescan->CaptionFont()).horizontalAdvance(rescan->text()) + 41;
+    rescan->setGeometry(right - width, top, width, 30);
+    auto* icon = new QLabel(rescan);
+    icon->setPixmap(ResourceImages::ForWidget(IDB_ICON_RESCAN, icon, QSize(16, 16)));
+    icon->setGeometry(14, 7, 16, 16);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(rescan, &QAbstractButton::clicked, this, [this, id] { OnControl(id); });
+    return rescan;
 }
 
 void CWizardPage::AddTitleButtons() {

@@ -70,6 +70,8 @@ protected:
     // The control that gets the focus when the page is shown (its main button). The page
     // itself then leaves the Tab order, so Tab walks the controls top to bottom.
     void SetInitialFocus(QWidget* w);
+    // The blue "Rescan" button with its icon, 30 high, its right edge at `right`; reports `id`.
+    CAmbelButton* AddRescanButton(int id, int right, int top);
     // A picture button at `r` that reports `id` to OnControl when clicked.
     CAmbelButton* AddButton(int id, const QRect& r, int normal, int hover, int pressed,
                             int disabled = 0);
