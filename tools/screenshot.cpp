@@ -91,7 +91,11 @@ bool Render(const Shot& shot, const QString& out) {
     std::unique_ptr<CTransparentPage> overlay;
     std::unique_ptr<CAboutDlg> about;
     if (shot.popup) {
-        overlay = std::make_unique<CTransparentPage>(host, shot.popup, shot.params);
+        PopupParams params = shot.params;
+        // The preview bubble points at the icon it was opened from: row 1's on the camera page.
+        if (shot.popup == POPUP_PREVIEW && params.anchor.isNull())
+            params.anchor = QPoint(516, 288);
+        overlay = std::make_unique<CTransparentPage>(host, shot.popup, params);
         overlay->ShowStill();
     } else if (shot.about) {
         about = std::make_unique<CAboutDlg>(host);
