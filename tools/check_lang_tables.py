@@ -2,11 +2,13 @@
 """Check the built-in language tables against the English one.
 
 For every res/lang/<CODE>.ini: UTF-16LE with the BOM, CR LF line ends (the last line too),
-"[language]" first, one key=text per line, the English key set (Russian also has "Cameras"),
-the same placeholders and markers per key as English, no empty text, no text left in English by
-mistake, and every character drawable by the fonts the program relies on.
+"[language]" first, one key=text per line, the English key set, the same placeholders and
+markers per key as English, no empty text, no text left in English by mistake, and every
+character drawable by the fonts the program relies on. With --code, also every key that the
+program's sources ask for by UiText("key", ...) or GetText("key", ...) must be in the tables, so
+no user meets the English fallback.
 
-Usage: check_lang_tables.py [--require-all] [--fonts FILE ...] LANG_DIR
+Usage: check_lang_tables.py [--require-all] [--fonts FILE ...] [--code SOURCE_ROOT] LANG_DIR
 Exit 0 when every table passes; the problems are listed otherwise.
 """
 
@@ -19,10 +21,9 @@ from pathlib import Path
 
 CODES = ["EN", "PT", "RU", "ES", "TW", "CN", "DE", "FR", "IT", "NL_BE", "PL", "CZ", "HU", "NO",
          "DK", "FI", "SE", "GR", "HR", "RO", "SL", "JP"]
-# Beyond the English keys: the Russian "Cameras", and in every translation the text of a failed
-# password change, whose English wording lives in the program as the default.
-EXTRA_KEYS = {code: {"nvrpwd_06"} for code in CODES if code != "EN"}
-EXTRA_KEYS["RU"] = {"cameras", "nvrpwd_06"}
+# Keys the English table leaves to the program's own default wording; every translation has them.
+ENGLISH_FROM_PROGRAM = {"nvrpwd_06"}
+EXTRA_KEYS = {code: set(ENGLISH_FROM_PROGRAM) for code in CODES if code != "EN"}
 MARKERS = re.compile(r"@@|\{[0-3]\}|</?br>|\[Camera Name\]")
 BRANDS = ("Quenor", "myquenor")
 # Texts that are the same in every language: brand and model names, version numbers, "OK".
@@ -31,6 +32,11 @@ NEUTRAL = re.compile(r"^(?:[\W\d_]|OK|RAID|JBOD|KVR|NVR|HD|IP|MAC|Quenor|myqueno
 FONT_FAMILIES = ["DejaVu Sans", "Noto Sans CJK JP"]
 # Texts a language genuinely shares with English, one "CODE key  # why" per line.
 ALLOW_FILE = Path(__file__).with_name("lang_same_as_english.txt")
+# Where the program asks for texts, and the shape of a lookup whose key and fallback are literals
+# (adjacent literals join, as the compiler joins them; calls may span lines).
+CODE_FOLDERS = ("ui", "core", "tools")
+LITERAL = r'"(?:[^"\\\n]|\\.)*"'
+LOOKUP = re.compile(r"\b(?:UiText|GetText)\s*\(\s*((?:" + LITERAL + r"\s*)+),\s*" + LITERAL)
 
 
 def read_allowed(path):
@@ -73,6 +79,23 @@ def read_table(path):
     return entries, problems
 
 
+def keys_used_by_code(root):
+    """The literal keys of the lookups in the sources under root: {lowercased key: first use}."""
+    used = {}
+    for folder in CODE_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h") or not path.is_file():
+                continue
+            source = path.read_text(encoding="utf-8")
+            for match in LOOKUP.finditer(source):
+                key = "".join(re.sub(r'\\(["\\])', r"\1", part[1:-1])
+                              for part in re.findall(LITERAL, match.group(1)))
+                line = source.count("\n", 0, match.start()) + 1
+                used.setdefault(key.strip().lower(),
+                                (key, f"{path.relative_to(root)}:{line}"))
+    return used
+
+
 def first_by_key(entries):
     """The reader matches keys without case and takes the first one."""
     out = {}
@@ -105,12 +128,17 @@ def default_font_files():
     return files
 
 
-def check(lang_dir, require_all, font_files, allowed=frozenset()):
+def check(lang_dir, require_all, font_files, allowed=frozenset(), code_root=None):
     problems = []
     english_path = lang_dir / "EN.ini"
     english_entries, english_problems = read_table(english_path)
     problems += [f"EN.ini {p}" for p in english_problems]
     english = first_by_key(english_entries)
+    if code_root is not None:
+        # Each translation must hold the English keys, so a key in English is in every table.
+        for low, (key, where) in sorted(keys_used_by_code(code_root).items()):
+            if low not in english and low not in ENGLISH_FROM_PROGRAM:
+                problems.append(f"{where} asks for {key!r}, which is in no table")
     covered = font_coverage(font_files) if font_files else None
     checked = 0
     for code in CODES:
@@ -159,9 +187,11 @@ def main():
     parser.add_argument("lang_dir", type=Path)
     parser.add_argument("--require-all", action="store_true")
     parser.add_argument("--fonts", nargs="*", help="font files to check coverage against")
+    parser.add_argument("--code", type=Path, help="source root whose lookups must all be found")
     args = parser.parse_args()
     fonts = args.fonts if args.fonts is not None else default_font_files()
-    checked, problems = check(args.lang_dir, args.require_all, fonts, read_allowed(ALLOW_FILE))
+    checked, problems = check(args.lang_dir, args.require_all, fonts, read_allowed(ALLOW_FILE),
+                              args.code)
     for p in problems:
         print(p)
     print(f"{checked} tables checked, {len(problems)} problems")

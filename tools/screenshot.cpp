@@ -5,6 +5,8 @@
 //   skarvel-screenshot --page 3 --popup 2 --window --out led.png
 //   skarvel-screenshot --page 10 --popup 5 --number1 1 --number2 1 --out format-warning.png
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
+//   skarvel-screenshot --page 12 --popup 7 --number1 1 --camera KCM-5600X --text ab
+//       (the camera password pop-up after "ab" was typed and Apply pressed: what it says then)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
 #include "ui/pages/CameraPasswordSlots.h"
 #include "ui/app/AboutDlg.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 
 #include <cstdio>
@@ -25,7 +28,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/pages/CameraPwdPage.h"
 #include "ui/pages/MyquenorServiceDlg.h"
+#include "ui/controls/AmbelButton.h"
 #include "ui/controls/WaitingPage.h"
 #include "ui/app/UiText.h"
 
@@ -97,6 +102,17 @@ bool Render(const Shot& shot, const QString& out) {
             params.anchor = QPoint(516, 288);
         overlay = std::make_unique<CTransparentPage>(host, shot.popup, params);
         overlay->ShowStill();
+        // The camera password pop-up with a text: typed into its fields and applied, so it shows
+        // its answer to that password. A password that passes the checks goes to a widget that
+        // ignores it, never to a camera.
+        auto* cameraPopup = overlay->findChild<CCameraPwdPage*>();
+        if (cameraPopup && shot.params.camera && !shot.params.text1.isEmpty()) {
+            static QWidget sink;
+            shot.params.camera->page = &sink;
+            for (auto* field : cameraPopup->findChildren<QLineEdit*>())
+                field->setText(shot.params.text1);
+            cameraPopup->ApplyButton()->click();
+        }
     } else if (shot.about) {
         about = std::make_unique<CAboutDlg>(host);
         about->ShowStill();

@@ -40,6 +40,37 @@ CASES = [
                     "Args={0} {1}", "Bold=<br>x</br>", "OK=OK"], {}, "no font draws"),
 ]
 
+# Sources that ask for texts, and what the check must say about them (None: nothing).
+CODE_CASES = [
+    ("key in the tables, call over lines",
+     'l->SetText(UiText(\n    "Args",\n    "{0} of {1}"));', None),
+    ("key matched without case", 'b->SetText(UiText("NEXT", "Next"));', None),
+    ("English left to the program", 'return UiText("nvrpwd_06", "Failed to set account password");',
+     None),
+    ("key in no table", 'ShowError(UiText("camsearch_09", "The password must be "\n'
+                        '                                   "6-30 characters."));',
+     "Page.cpp:1 asks for 'camsearch_09'"),
+    ("GetText lookup, key in no table", 'auto t = GetText("Cameras", "Cameras");',
+     "asks for 'Cameras'"),
+]
+
+
+def check_code_cases():
+    failures = 0
+    for name, source, expected in CODE_CASES:
+        with tempfile.TemporaryDirectory() as tmp:
+            d = Path(tmp)
+            write(d / "EN.ini", EN)
+            write(d / "DE.ini", CASES[0][1])
+            (d / "ui" / "pages").mkdir(parents=True)
+            (d / "ui" / "pages" / "Page.cpp").write_text(source, encoding="utf-8")
+            _, problems = check_lang_tables.check(d, False, [], code_root=d)
+            found = any(expected in p for p in problems) if expected else not problems
+            if not found:
+                failures += 1
+                print(f"FAIL {name}: expected {expected!r}, got {problems}")
+    return failures
+
 
 def main():
     failures = 0
@@ -54,7 +85,8 @@ def main():
             if not found:
                 failures += 1
                 print(f"FAIL {name}: expected {expected!r}, got {problems}")
-    print(f"{len(CASES) - failures} passed, {failures} failed")
+    failures += check_code_cases()
+    print(f"{len(CASES) + len(CODE_CASES) - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -227,10 +227,10 @@ TEST(BuiltInTables, EnglishTableIsWellFormedAndComplete) {
         ++lines;
         EXPECT_EQ(text[pos - 1], '\r') << "bare LF at byte " << pos;
     }
-    EXPECT_EQ(lines, 157u); // the section line and 156 entries
+    EXPECT_EQ(lines, 169u); // the section line and 168 entries
     const ProfileSection section = ProfileSection::Parse(bytes, "language");
     // "NEXT" and "Next" are one key to the case-blind reader; the first one wins.
-    EXPECT_EQ(section.size(), 155u);
+    EXPECT_EQ(section.size(), 167u);
     EXPECT_EQ(section.Find("about_01").value_or(""), "About @@ Setup Wizard");
 }
 
@@ -259,8 +259,10 @@ TEST(BuiltInTables, EveryLanguageIsBuiltInAndLabelsItsButtons) {
         }
         const std::string welcome = tables.GetText("home_01", "");
         EXPECT_NE(welcome.find("880X"), std::string::npos) << LanguageAt(i).fileName;
+        // What the summary and the camera password pop-up ask for is built in for every
+        // language, not left to the English fallback.
+        EXPECT_FALSE(tables.GetText("Cameras", "").empty()) << LanguageAt(i).fileName;
+        const std::string rule = tables.GetText("camsearch_09", "");
+        EXPECT_NE(rule.find("30"), std::string::npos) << LanguageAt(i).fileName;
     }
-    tables.SetCurrentLanguage(2);
-    ASSERT_TRUE(tables.WriteLanguageTable(2));
-    EXPECT_FALSE(tables.GetText("Cameras", "").empty()); // the Russian extra entry
 }
