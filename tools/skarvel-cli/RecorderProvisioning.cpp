@@ -278,21 +278,20 @@ RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) 
     if (dryRun_)
         return {StepStatus::Planned, "format " + which};
     SetDetail("formatting " + which);
-    CNvrDevice device;
     formatting_.store(true, std::memory_order_release);
     FormatOutcome out;
     if (raid) {
         const int type = plan_.disks == DiskLayout::Jbod    ? kRaidJbod
                          : plan_.disks == DiskLayout::Raid0 ? kRaidStripe
                                                             : kRaidMirror;
-        out = RunRaidFormat(device, login_, type, format_, stop);
+        out = RunRaidFormat(device_, login_, type, format_, stop);
     } else {
         // One drive is formatted as the format page does it, two as the RAID page's Standard.
         const bool both = MountedCount(mounted) == 2;
         const std::array<int, 2> fs = {
             both ? StandardFileSystem(s.bays[0].fileSystem) : kFormatPageFileSystem,
             both ? StandardFileSystem(s.bays[1].fileSystem) : kFormatPageFileSystem};
-        out = RunBayFormat(device, login_, mounted, fs, format_, stop);
+        out = RunBayFormat(device_, login_, mounted, fs, format_, stop);
     }
     formatting_.store(false, std::memory_order_release);
     if (out.failed)
@@ -309,8 +308,7 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
     if (!plan_.allCameras && plan_.cameras.empty())
         return {StepStatus::Skipped, "the plan adds no camera"};
     SetDetail("asking for the cameras it sees");
-    CNvrDevice device;
-    const std::optional<CameraList> list = RunCameraListJob(device, login_, stop);
+    const std::optional<CameraList> list = RunCameraListJob(device_, login_, stop);
     if (!list || !list->answered)
         return {StepStatus::Failed, "no answer to the camera list", true};
 
@@ -348,7 +346,7 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
                 continue;
             }
             if (!dryRun_ && !RunCameraPasswordJob(CameraPasswordMode::Create, camera,
-                                                  *wanted->newPassword, search_, device, stop)) {
+                                                  *wanted->newPassword, search_, device_, stop)) {
                 problems.push_back(name + " did not take the new password");
                 continue;
             }
@@ -359,7 +357,7 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
                 continue;
             }
             if (!RunCameraPasswordJob(CameraPasswordMode::Verify, camera, *wanted->password,
-                                      search_, device, stop)) {
+                                      search_, device_, stop)) {
                 problems.push_back(name + " refused the plan's password");
                 continue;
             }
@@ -377,7 +375,7 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
         // Only the new cameras go into the run, numbered after the ones the recorder keeps, so
         // nothing it has is deleted or overwritten.
         CameraChangeRun run(toAdd, kept);
-        for (const CameraChange& failed : run.Run(device, login_, stop))
+        for (const CameraChange& failed : run.Run(device_, login_, stop))
             problems.push_back(CameraName(run.Cameras()[static_cast<size_t>(failed.record)]) +
                                " was not added");
         for (const CameraChange& change : run.Changes())
@@ -413,9 +411,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cloud(std::stop_token stop) 
     if (plan_.cloud == CloudMode::None)
         return {StepStatus::Skipped, "the plan has no cloud registration"};
     SetDetail("reading the cloud values");
-    CNvrDevice device;
     HttpGet http;
-    const CloudInfo info = RunCloudInfoJob(device, http, login_, stop);
+    const CloudInfo info = RunCloudInfoJob(device_, http, login_, stop);
     if (info.networkFailed || !info.portalRead)
         return {StepStatus::Failed, "the recorder's cloud values could not be read", true};
     if (info.regStatus == "1" || info.status == "1") {
@@ -446,13 +443,13 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cloud(std::stop_token stop) 
     if (plan_.cloud == CloudMode::SignUp) {
         const cloud::Account account{plan_.cloudEmail, plan_.cloudPassword, plan_.cloudPassword,
                                      plan_.firstName, plan_.lastName};
-        out = RunCloudSignUp(device, recorder, target, account, stop, {}, report);
+        out = RunCloudSignUp(device_, recorder, target, account, stop, {}, report);
         // One account serves the whole site: the recorders after the first sign in to it.
         if (!out.success && out.errorText.find("SIGNUPERR006") != std::string::npos)
-            out = RunCloudSignIn(device, recorder, target, plan_.cloudEmail, plan_.cloudPassword,
+            out = RunCloudSignIn(device_, recorder, target, plan_.cloudEmail, plan_.cloudPassword,
                                  stop, {}, report);
     } else {
-        out = RunCloudSignIn(device, recorder, target, plan_.cloudEmail, plan_.cloudPassword, stop,
+        out = RunCloudSignIn(device_, recorder, target, plan_.cloudEmail, plan_.cloudPassword, stop,
                              {}, report);
     }
     if (out.success)

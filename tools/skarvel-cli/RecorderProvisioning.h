@@ -6,6 +6,7 @@
 // Run() blocks and belongs to one worker thread; Snapshot() may be called from any thread.
 #pragma once
 
+#include "core/net/NvrDevice.h"
 #include "core/setup/FormatRun.h"
 #include "core/setup/ProvisionPlan.h"
 #include "core/setup/RecorderLogin.h"
@@ -68,6 +69,9 @@ private:
     const CDeviceSearch& search_;
     const bool dryRun_;
     RecorderLogin login_;
+    // One controller per recorder for the whole run, as the page host keeps one: what it learnt
+    // of the recorder (Digest) carries over from step to step.
+    CNvrDevice device_;
     bool notBlank_ = false; // set by the password step for a blank_only plan
     FormatProgress format_;
     std::atomic<bool> formatting_{false};
