@@ -67,7 +67,8 @@ check "fresh1 both drives formatted" "1 1" "$(rec fresh1 "r['disks'][0]['format_
 check "fresh2 only HDD2 formatted" "0 1" "$(rec fresh2 "r['disks'][0].get('format_count', 0), r['disks'][1]['format_count']" | tr -d '(),')"
 check "fresh2 udp camera added with the new password" "cam-new-1" "$(rec fresh2 "r['cameras'][0]['password']")"
 check "fresh1 registered to the new account" "1 new@example.com" "$(rec fresh1 "r['regstatus'], r['reginfo']['email']" | tr -d "(),'")"
-check "one sign-up, the rest signed in" 1 "$(python3 -c "import json; print(json.load(open('$SKARVEL_SIM_STATE'))['cloud']['signups'])")"
+check "one account made, the others signed in to it" "1 True" "$(python3 -c "import json; c=json.load(open('$SKARVEL_SIM_STATE'))['cloud']; \
+print(sum(a['email'] == 'new@example.com' for a in c['accounts']), c['signins'] >= 2)")"
 check "set-up recorder: nothing to do" "skipped skipped skipped skipped skipped" \
   "$(for s in password time_zone disks cameras cloud; do status "$dir/run1.json" 10.77.0.62 $s; done | paste -sd' ')"
 check "set-up recorder untouched" "0 0 1" "$(rec done "r['password_changes'], r['disks'][0]['format_count'], len(r['cameras'])" | tr -d '(),')"
@@ -89,7 +90,7 @@ for r in 60 61; do
   check "10.77.0.$r all skipped" "skipped skipped skipped skipped skipped" \
     "$(for s in password time_zone disks cameras cloud; do status "$dir/run2.json" 10.77.0.$r $s; done | paste -sd' ')"
 done
-check "camera already added" "skipped: already added: KCM-5600X 00:1b:fe" "$(step "$dir/run2.json" 10.77.0.60 cameras | cut -c1-49)"
+check "camera already added" "skipped: already added: KCM-5600X 00:1b:fe:" "$(step "$dir/run2.json" 10.77.0.60 cameras | cut -c1-43)"
 check "lines redrawn on the terminal" 1 "$(grep -q $'\x1b''\[5A' "$out" && echo 1 || echo 0)"
 echo "$fail failed"
 [ "$fail" -eq 0 ]
