@@ -18,8 +18,9 @@ std::vector<CameraChange> PlanCameraChanges(const std::vector<CameraRecord>& cam
     return plan;
 }
 
-CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras)
-    : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)) {}
+CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, int firstNumber)
+    : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)),
+      firstNumber_(firstNumber) {}
 
 std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const RecorderLogin& recorder,
                                                std::stop_token stop,
@@ -61,7 +62,7 @@ bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
                                       recorder.password, change.record);
     } else {
         CNvrDevice::CameraToAdd add;
-        add.cameraId = added_;
+        add.cameraId = firstNumber_ + added_;
         add.name = camera.model;
         add.hostName = camera.address;
         add.hostId = camera.mac;

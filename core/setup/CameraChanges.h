@@ -32,10 +32,13 @@ struct CameraChangeTiming {
 
 class CameraChangeRun {
 public:
-    explicit CameraChangeRun(std::vector<CameraRecord> cameras);
+    // `firstNumber` is the avdevid of the first add: 0 when the list holds every camera the
+    // recorder keeps (the page's case), the count of cameras it keeps already when only new ones
+    // are added beside them (so they are not overwritten).
+    explicit CameraChangeRun(std::vector<CameraRecord> cameras, int firstNumber = 0);
 
-    // Runs every change not yet done. An add's avdevid is the number of cameras added so far
-    // (earlier runs included): a failed add takes no number. Returns the changes still failing.
+    // Runs every change not yet done. An add's avdevid is `firstNumber` plus the number of
+    // cameras added so far (earlier runs included): a failed add takes no number. Returns the changes still failing.
     std::vector<CameraChange> Run(CNvrDevice& device, const RecorderLogin& recorder,
                                   std::stop_token stop, CameraChangeTiming timing = {});
 
@@ -55,5 +58,6 @@ private:
 
     std::vector<CameraRecord> cameras_;
     std::vector<CameraChange> changes_;
+    int firstNumber_ = 0;
     int added_ = 0;
 };

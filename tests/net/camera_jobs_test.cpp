@@ -104,6 +104,22 @@ TEST_F(CameraJobsTest, FailedAddTakesNoNumberAndARetryRepeatsOnlyIt) {
                                         AddTarget(1, b, "cHctYg==")}));
 }
 
+TEST_F(CameraJobsTest, NewCamerasBesideKeptOnesNumberOnFromTheKeptCount) {
+    // The recorder keeps two cameras (0 and 1) that are not in the list: the new ones take 2
+    // and 3, and a refused add still takes no number.
+    const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
+    const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
+    const auto d = Camera("10.0.0.4", "d", "0", 1, "pw-d");
+    recorder.Answer(AddTarget(2, b, "cHctYg=="), {{200, "result=ok\r\n"}});
+    recorder.Answer(AddTarget(3, c, "cHctYw=="), {{500, "error"}});
+    recorder.Answer(AddTarget(3, d, "cHctZA=="), {{200, "result=ok\r\n"}});
+    CameraChangeRun run({b, c, d}, 2);
+    EXPECT_EQ(run.Run(device, login, {}, Quick()).size(), 1u);
+    EXPECT_EQ(recorder.Targets(),
+              (std::vector<std::string>{AddTarget(2, b, "cHctYg=="), AddTarget(3, c, "cHctYw=="),
+                                        AddTarget(3, d, "cHctZA==")}));
+}
+
 TEST_F(CameraJobsTest, DroppingAFailedAddGoesOnWithoutRepeatingTheOthers) {
     const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
     const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");

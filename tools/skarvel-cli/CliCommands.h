@@ -15,3 +15,4 @@ int CliCameras(int argc, char** argv);
 int CliCameraCheck(int argc, char** argv);
 int CliCameraPassword(int argc, char** argv);
 int CliSnapshot(int argc, char** argv);
+int CliSetup(int argc, char** argv);

@@ -70,6 +70,12 @@ const Command kCommands[] = {
      "    Register the recorder as the wizard's cloud page does, printing each step. P may be\n"
      "    - (read from standard input). Exit 0 only when the recorder is registered to the\n"
      "    account, 1 when the cloud refused, 2 on a network or certificate failure."},
+    {"setup", CliSetup,
+     "setup PLAN [--dry-run] [--parallel N] [--report FILE]\n"
+     "    Set up every recorder the plan file names (docs/provisioning.md): password, time\n"
+     "    zone, drives, cameras, cloud, N recorders at a time (default 4). What is already as\n"
+     "    planned is skipped; --dry-run only tells what it would do. --report writes the\n"
+     "    outcome of each step as JSON. Exit 0 only when every step is done or skipped."},
 };
 
 void Usage(FILE* out) {

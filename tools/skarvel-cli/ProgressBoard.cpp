@@ -1,0 +1,88 @@
+#include "tools/skarvel-cli/ProgressBoard.h"
+
+#include "core/codec/TerminalEscape.h"
+
+namespace {
+// The mark a finished or running step shows on the terminal line.
+std::string Mark(const StepResult& r) {
+    switch (r.status) {
+    case StepStatus::Pending:
+        return ".";
+    case StepStatus::Running:
+        return "~";
+    case StepStatus::Done:
+        return "ok";
+    case StepStatus::Skipped:
+        return "=";
+    case StepStatus::Planned:
+        return "+";
+    case StepStatus::Failed:
+        return "FAIL";
+    case StepStatus::NotRun:
+        return "-";
+    }
+    return "?";
+}
+
+constexpr size_t kDetailWidth = 60; // keeps a line on one row of a normal terminal
+} // namespace
+
+ProgressBoard::ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
+                             std::FILE* out, bool terminal)
+    : recorders_(recorders), out_(out), terminal_(terminal), reported_(recorders.size()) {
+    for (auto& r : reported_)
+        r.fill(StepStatus::Pending);
+}
+
+std::string ProgressBoard::Line(const RecorderProvisioning& r, const RecorderSnapshot& s) const {
+    char head[64];
+    std::snprintf(head, sizeof head, "%-15s %s ", r.Address().c_str(), r.Mac().c_str());
+    std::string line = head;
+    std::string detail;
+    for (int step = 0; step < kStepCount; ++step) {
+        const StepResult& result = s.steps[static_cast<size_t>(step)];
+        line += std::string(" ") + StepName(step) + ":" + Mark(result);
+        if (result.status == StepStatus::Failed && detail.empty())
+            detail = result.why;
+    }
+    if (s.formatPercent >= 0)
+        detail = "format " + std::to_string(s.formatPercent) + "%";
+    else if (!s.detail.empty())
+        detail = s.detail;
+    std::string shown = EscapeForTerminal(detail);
+    if (shown.size() > kDetailWidth)
+        shown = shown.substr(0, kDetailWidth - 3) + "...";
+    if (!shown.empty())
+        line += "  " + shown;
+    return line;
+}
+
+void ProgressBoard::Update() {
+    if (terminal_) {
+        // Back to the first line, then every line cleared and written again.
+        if (drawn_ && !recorders_.empty())
+            std::fprintf(out_, "\r\x1b[%zuA", recorders_.size());
+        for (const auto& r : recorders_)
+            std::fprintf(out_, "\r\x1b[2K%s\n", Line(*r, r->Snapshot()).c_str());
+        drawn_ = true;
+        std::fflush(out_);
+        return;
+    }
+    for (size_t i = 0; i < recorders_.size(); ++i) {
+        const RecorderSnapshot s = recorders_[i]->Snapshot();
+        for (int step = 0; step < kStepCount; ++step) {
+            const StepResult& result = s.steps[static_cast<size_t>(step)];
+            StepStatus& printed = reported_[i][static_cast<size_t>(step)];
+            if (result.status == printed || result.status == StepStatus::Pending ||
+                result.status == StepStatus::Running)
+                continue;
+            printed = result.status;
+            std::fprintf(out_, "%s %s: %s%s%s\n", recorders_[i]->Address().c_str(),
+                         StepName(step), StepStatusName(result.status),
+                         result.why.empty() ? "" : ": ", EscapeForTerminal(result.why).c_str());
+        }
+    }
+    std::fflush(out_);
+}
+
+void ProgressBoard::Close() { Update(); }

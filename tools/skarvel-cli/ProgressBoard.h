@@ -1,0 +1,30 @@
+// What `skarvel-cli setup` shows while recorders are set up: on a terminal one line per recorder,
+// redrawn in place; otherwise a plain line each time a step of a recorder ends. Device text is
+// escaped before it is printed.
+#pragma once
+
+#include "tools/skarvel-cli/RecorderProvisioning.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+class ProgressBoard {
+public:
+    ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
+                  std::FILE* out, bool terminal);
+
+    // Called from the main thread only, as often as it likes.
+    void Update();
+    // The last drawing, then the closing line feed on a terminal.
+    void Close();
+
+private:
+    std::string Line(const RecorderProvisioning& r, const RecorderSnapshot& s) const;
+
+    const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders_;
+    std::FILE* out_;
+    bool terminal_;
+    bool drawn_ = false;
+    std::vector<std::array<StepStatus, kStepCount>> reported_; // plain mode: what was printed
+};

@@ -1,0 +1,18 @@
+// The JSON report of a `skarvel-cli setup` run: per recorder, per step, its status and why.
+#pragma once
+
+#include "tools/skarvel-cli/RecorderProvisioning.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// True when every step of every recorder is done, skipped, or (dry run) would be done.
+bool AllStepsSucceeded(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders);
+
+// The report's text (JSON, UTF-8; device text as it came, JSON-escaped).
+std::string ProvisionReportText(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
+                                bool dryRun, int exitStatus);
+
+// Writes `text` to `path` through a temporary file and a rename (mode 0600); false with `error`.
+bool WriteReportFile(const std::string& path, const std::string& text, std::string& error);

@@ -1,0 +1,462 @@
+#include "tools/skarvel-cli/RecorderProvisioning.h"
+
+#include "core/discovery/CommandChannel.h"
+#include "core/discovery/DeviceSearch.h"
+#include "core/net/CloudProtocol.h"
+#include "core/net/HttpGet.h"
+#include "core/net/NvrDevice.h"
+#include "core/setup/CameraChanges.h"
+#include "core/setup/CameraListJob.h"
+#include "core/setup/CameraPasswordJob.h"
+#include "core/setup/CameraTick.h"
+#include "core/setup/CloudInfoJob.h"
+#include "core/setup/CloudRegistration.h"
+#include "core/setup/DiskPageRules.h"
+#include "core/setup/LoginProbe.h"
+#include "core/setup/RecorderPasswordJob.h"
+#include "core/setup/StorageWatch.h"
+#include "core/setup/TimeZoneJob.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return Lower(text).find(Lower(part)) != std::string::npos;
+}
+
+// The 1-based number of the zone the plan names, or 0 with `why` set.
+int ChooseZone(const ProvisionPlan& plan, const std::vector<std::string>& zones,
+               std::string& why) {
+    const int count = static_cast<int>(zones.size());
+    if (plan.zoneNumber) {
+        if (*plan.zoneNumber > count) {
+            why = "zone " + std::to_string(*plan.zoneNumber) + " is not in the recorder's list of " +
+                  std::to_string(count);
+            return 0;
+        }
+        return *plan.zoneNumber;
+    }
+    // A name equal to an entry wins; otherwise it must be part of exactly one entry.
+    for (int i = 0; i < count; ++i)
+        if (Lower(zones[static_cast<size_t>(i)]) == Lower(*plan.zoneName))
+            return i + 1;
+    std::vector<int> hits;
+    for (int i = 0; i < count; ++i)
+        if (Contains(zones[static_cast<size_t>(i)], *plan.zoneName))
+            hits.push_back(i + 1);
+    if (hits.size() == 1)
+        return hits[0];
+    if (hits.empty()) {
+        why = "no zone of the recorder's list contains \"" + *plan.zoneName + "\"";
+    } else {
+        why = "\"" + *plan.zoneName + "\" is part of " + std::to_string(hits.size()) + " zones:";
+        for (size_t i = 0; i < hits.size() && i < 3; ++i)
+            why += (i ? "; " : " ") + zones[static_cast<size_t>(hits[i] - 1)];
+        if (hits.size() > 3)
+            why += "; ...";
+    }
+    return 0;
+}
+
+std::string LayoutName(DiskLayout layout) {
+    switch (layout) {
+    case DiskLayout::Jbod:
+        return "JBOD";
+    case DiskLayout::Raid0:
+        return "RAID 0";
+    case DiskLayout::Raid1:
+        return "RAID 1";
+    default:
+        return "standard drives";
+    }
+}
+
+// The plan's entry for a camera the recorder lists, if the plan wants it.
+const PlanCamera* PlanEntryFor(const ProvisionPlan& plan, const CameraRecord& camera) {
+    if (plan.allCameras)
+        return &plan.cameraDefaults;
+    for (const PlanCamera& wanted : plan.cameras)
+        if ((!wanted.mac.empty() && Lower(camera.mac) == wanted.mac) ||
+            (!wanted.model.empty() && camera.model == wanted.model))
+            return &wanted;
+    return nullptr;
+}
+
+std::string CameraName(const CameraRecord& c) {
+    return c.model + " " + (c.mac.empty() ? c.address : c.mac);
+}
+} // namespace
+
+const char* StepStatusName(StepStatus status) {
+    switch (status) {
+    case StepStatus::Pending:
+        return "pending";
+    case StepStatus::Running:
+        return "running";
+    case StepStatus::Done:
+        return "done";
+    case StepStatus::Skipped:
+        return "skipped";
+    case StepStatus::Planned:
+        return "would";
+    case StepStatus::Failed:
+        return "failed";
+    case StepStatus::NotRun:
+        return "not_run";
+    }
+    return "?";
+}
+
+const char* StepName(int step) {
+    static const char* kNames[kStepCount] = {"password", "time_zone", "disks", "cameras", "cloud"};
+    return step >= 0 && step < kStepCount ? kNames[step] : "?";
+}
+
+RecorderProvisioning::RecorderProvisioning(const ProvisionPlan& plan, std::string address,
+                                           std::string mac, const CDeviceSearch& search,
+                                           bool dryRun)
+    : plan_(plan), address_(std::move(address)), mac_(std::move(mac)), search_(search),
+      dryRun_(dryRun) {
+    // The HTTP port comes from the recorder's own search record.
+    const int record = search_.FindByMac(mac_);
+    login_.host = address_;
+    login_.port = record >= 0 && search_.GetAddressText(record) == address_
+                      ? search_.GetHttpPort(record)
+                      : 0;
+    login_.user = "admin";
+    login_.password = plan_.adminPassword;
+}
+
+void RecorderProvisioning::Run(std::stop_token stop) {
+    using StepFn = Outcome (RecorderProvisioning::*)(std::stop_token);
+    static constexpr StepFn kSteps[kStepCount] = {
+        &RecorderProvisioning::Password, &RecorderProvisioning::TimeZone,
+        &RecorderProvisioning::Disks, &RecorderProvisioning::Cameras,
+        &RecorderProvisioning::Cloud};
+    std::string abandon; // why the remaining steps are not run
+    for (int step = 0; step < kStepCount; ++step) {
+        if (stop.stop_requested() && abandon.empty())
+            abandon = "the run was interrupted";
+        if (!abandon.empty()) {
+            Finish(step, StepStatus::NotRun, abandon);
+            continue;
+        }
+        if (notBlank_) {
+            Finish(step, StepStatus::Skipped, "the recorder has a password already (blank_only)");
+            continue;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            steps_[static_cast<size_t>(step)].status = StepStatus::Running;
+        }
+        Outcome out = (this->*kSteps[step])(stop);
+        Finish(step, out.status, out.why);
+        if (out.unreachable)
+            abandon = "the recorder stopped answering";
+        else if (step == kPasswordStep && out.status == StepStatus::Failed)
+            abandon = "the recorder's password is not the plan's";
+    }
+    SetDetail({});
+}
+
+void RecorderProvisioning::Abandon(const std::string& why) {
+    Finish(kPasswordStep, StepStatus::Failed, why);
+    for (int step = kPasswordStep + 1; step < kStepCount; ++step)
+        Finish(step, StepStatus::NotRun, "the recorder was not found");
+}
+
+RecorderSnapshot RecorderProvisioning::Snapshot() const {
+    RecorderSnapshot s;
+    {
+        std::lock_guard lock(mutex_);
+        s.steps = steps_;
+        s.detail = detail_;
+    }
+    if (formatting_.load(std::memory_order_acquire))
+        s.formatPercent = format_.percent.load();
+    return s;
+}
+
+void RecorderProvisioning::SetDetail(std::string detail) {
+    std::lock_guard lock(mutex_);
+    detail_ = std::move(detail);
+}
+
+void RecorderProvisioning::Finish(int step, StepStatus status, std::string why) {
+    std::lock_guard lock(mutex_);
+    steps_[static_cast<size_t>(step)] = {status, std::move(why)};
+    detail_.clear();
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::Password(std::stop_token stop) {
+    SetDetail("asking whether the password is blank");
+    CommandChannel probeChannel;
+    const LoginProbeOutcome probe = RunLoginProbe(address_, mac_, search_, probeChannel, stop);
+    probeChannel.CloseChannel();
+    if (probe.reportError)
+        return {StepStatus::Failed, "no answer to the account command", true};
+    const bool blank = probe.blankAccepted == 1;
+    if (plan_.blankOnly && !blank) {
+        notBlank_ = true;
+        return {StepStatus::Skipped, "the recorder has a password already (blank_only)"};
+    }
+    if (blank && dryRun_) {
+        login_.password.clear(); // what the dry run's reads must use
+        return {StepStatus::Planned, "set the admin password"};
+    }
+    SetDetail(blank ? "setting the admin password" : "checking the admin password");
+    CommandChannel channel;
+    const PasswordJobResult r =
+        RunPasswordJob(blank ? PasswordMode::Create : PasswordMode::Enter, address_, mac_,
+                       "admin", plan_.adminPassword, search_, channel, stop);
+    channel.CloseChannel();
+    if (r.outcome == 0)
+        return blank ? Outcome{StepStatus::Done, "admin password set"}
+                     : Outcome{StepStatus::Skipped, "the admin password is already the plan's"};
+    if (r.error == PasswordJobError::Unreachable)
+        return {StepStatus::Failed, "the recorder could not be addressed", true};
+    return {StepStatus::Failed, blank ? "the recorder did not take the new password"
+                                      : "the recorder refused the plan's password"};
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token stop) {
+    if (!plan_.zoneNumber && !plan_.zoneName)
+        return {StepStatus::Skipped, "the plan leaves the time zone"};
+    SetDetail("reading the zone list");
+    const TimeZoneLoad load = LoadTimeZones(login_, plan_.zoneLanguage, stop);
+    if (!load.ok)
+        return {StepStatus::Failed, "no answer to the zone list", true};
+    std::string why;
+    const int wanted = ChooseZone(plan_, load.zones, why);
+    if (wanted == 0)
+        return {StepStatus::Failed, why};
+    const std::string name =
+        "zone " + std::to_string(wanted) + " (" + load.zones[static_cast<size_t>(wanted - 1)] + ")";
+    if (load.zoneNumber == wanted)
+        return {StepStatus::Skipped, "already " + name};
+    if (dryRun_)
+        return {StepStatus::Planned, "set " + name};
+    SetDetail("writing " + name);
+    switch (SaveTimeZone(login_, wanted, stop)) {
+    case TimeZoneSave::Saved:
+        return {StepStatus::Done, name};
+    case TimeZoneSave::Refused:
+        return {StepStatus::Failed, name + " refused: 400 Bad Request"};
+    case TimeZoneSave::Failed:
+        break;
+    }
+    return {StepStatus::Failed, "no answer while writing " + name, true};
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) {
+    if (plan_.disks == DiskLayout::Leave)
+        return {StepStatus::Skipped, "the plan leaves the drives"};
+    SetDetail("reading the drive bays");
+    HttpGet http;
+    const StorageSnapshot s = ReadStorage(http, login_, {}, stop);
+    const std::array<bool, 2> mounted = {s.bays[0].mounted, s.bays[1].mounted};
+    const bool raid = plan_.disks != DiskLayout::Standard;
+    if (MountedCount(mounted) == 0)
+        return {StepStatus::Failed, "no hard drive is mounted, or the recorder did not answer"};
+    if (raid && MountedCount(mounted) < 2)
+        return {StepStatus::Failed, LayoutName(plan_.disks) + " needs both drives; one is mounted"};
+    // The recorder's data-match flag says its drives are formatted and hold its recordings.
+    if (s.match && !plan_.eraseFormatted)
+        return {StepStatus::Skipped,
+                "the drives are formatted and in use (erase_formatted is false)"};
+    const std::string which = raid                  ? "HDD1 and HDD2 as " + LayoutName(plan_.disks)
+                              : MountedCount(mounted) == 2 ? "HDD1 and HDD2"
+                              : mounted[0]          ? "HDD1"
+                                                    : "HDD2";
+    if (dryRun_)
+        return {StepStatus::Planned, "format " + which};
+    SetDetail("formatting " + which);
+    formatting_.store(true, std::memory_order_release);
+    FormatOutcome out;
+    if (raid) {
+        const int type = plan_.disks == DiskLayout::Jbod    ? kRaidJbod
+                         : plan_.disks == DiskLayout::Raid0 ? kRaidStripe
+                                                            : kRaidMirror;
+        out = RunRaidFormat(device_, login_, type, format_, stop);
+    } else {
+        // One drive is formatted as the format page does it, two as the RAID page's Standard.
+        const bool both = MountedCount(mounted) == 2;
+        const std::array<int, 2> fs = {
+            both ? StandardFileSystem(s.bays[0].fileSystem) : kFormatPageFileSystem,
+            both ? StandardFileSystem(s.bays[1].fileSystem) : kFormatPageFileSystem};
+        out = RunBayFormat(device_, login_, mounted, fs, format_, stop);
+    }
+    formatting_.store(false, std::memory_order_release);
+    if (out.failed)
+        return {StepStatus::Failed, "Failed to format HDD!"};
+    // A bay whose command could not start, or whose progress never reached 100, is not ready:
+    // it must not be reported as formatted.
+    for (int bay = 0; bay < 2; ++bay)
+        if ((raid || mounted[static_cast<size_t>(bay)]) && !out.finished[static_cast<size_t>(bay)])
+            return {StepStatus::Failed, "HDD" + std::to_string(bay + 1) + " was not formatted"};
+    return {StepStatus::Done, "formatted " + which};
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop) {
+    if (!plan_.allCameras && plan_.cameras.empty())
+        return {StepStatus::Skipped, "the plan adds no camera"};
+    SetDetail("asking for the cameras it sees");
+    const std::optional<CameraList> list = RunCameraListJob(device_, login_, stop);
+    if (!list || !list->answered)
+        return {StepStatus::Failed, "no answer to the camera list", true};
+
+    std::vector<std::string> problems;
+    for (const PlanCamera& wanted : plan_.cameras) {
+        const bool seen = std::any_of(list->cameras.begin(), list->cameras.end(),
+                                      [&](const CameraRecord& c) {
+                                          return PlanEntryFor(plan_, c) == &wanted;
+                                      });
+        if (!seen)
+            problems.push_back((wanted.mac.empty() ? wanted.model : wanted.mac) +
+                               " is not among the recorder's cameras");
+    }
+    int kept = 0; // cameras the recorder has already, chosen or not
+    std::vector<std::string> already, planned;
+    std::vector<CameraRecord> toAdd;
+    for (const CameraRecord& listed : list->cameras) {
+        const bool added = listed.addedFlag.find('1') != std::string::npos;
+        kept += added ? 1 : 0;
+        const PlanCamera* wanted = PlanEntryFor(plan_, listed);
+        if (!wanted)
+            continue;
+        if (added) {
+            already.push_back(CameraName(listed));
+            continue;
+        }
+        CameraRecord camera = listed;
+        const std::string name = CameraName(camera);
+        SetDetail("camera " + name);
+        if (PasswordKnownAtListing(camera) && !camera.password.empty()) {
+            // The recorder reports a working admin password: use it as the page does.
+        } else if (camera.password.empty() && !camera.account.empty()) {
+            if (!wanted->newPassword) {
+                problems.push_back(name + " has no password and the plan gives no new_password");
+                continue;
+            }
+            if (!dryRun_ && !RunCameraPasswordJob(CameraPasswordMode::Create, camera,
+                                                  *wanted->newPassword, search_, device_, stop)) {
+                problems.push_back(name + " did not take the new password");
+                continue;
+            }
+            camera.password = *wanted->newPassword;
+        } else {
+            if (!wanted->password) {
+                problems.push_back(name + " has a password and the plan gives none");
+                continue;
+            }
+            if (!RunCameraPasswordJob(CameraPasswordMode::Verify, camera, *wanted->password,
+                                      search_, device_, stop)) {
+                problems.push_back(name + " refused the plan's password");
+                continue;
+            }
+            camera.password = *wanted->password;
+        }
+        camera.verified = 1;
+        camera.selected = 1;
+        planned.push_back(name);
+        toAdd.push_back(std::move(camera));
+    }
+
+    std::vector<std::string> added;
+    if (!toAdd.empty() && !dryRun_) {
+        SetDetail("adding " + std::to_string(toAdd.size()) + " camera(s)");
+        // Only the new cameras go into the run, numbered after the ones the recorder keeps, so
+        // nothing it has is deleted or overwritten.
+        CameraChangeRun run(toAdd, kept);
+        for (const CameraChange& failed : run.Run(device_, login_, stop))
+            problems.push_back(CameraName(run.Cameras()[static_cast<size_t>(failed.record)]) +
+                               " was not added");
+        for (const CameraChange& change : run.Changes())
+            if (change.done)
+                added.push_back(CameraName(run.Cameras()[static_cast<size_t>(change.record)]));
+    }
+    auto join = [](const std::vector<std::string>& names) {
+        std::string out;
+        for (const std::string& n : names)
+            out += (out.empty() ? "" : ", ") + n;
+        return out;
+    };
+    std::string why;
+    auto part = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
+    if (dryRun_ && !planned.empty())
+        part("add " + join(planned));
+    if (!added.empty())
+        part("added " + join(added));
+    if (!already.empty())
+        part("already added: " + join(already));
+    for (const std::string& p : problems)
+        part(p);
+    if (!problems.empty())
+        return {StepStatus::Failed, why};
+    if (dryRun_ && !planned.empty())
+        return {StepStatus::Planned, why};
+    if (!added.empty())
+        return {StepStatus::Done, why};
+    return {StepStatus::Skipped, why.empty() ? "no camera the plan names is in the list" : why};
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::Cloud(std::stop_token stop) {
+    if (plan_.cloud == CloudMode::None)
+        return {StepStatus::Skipped, "the plan has no cloud registration"};
+    SetDetail("reading the cloud values");
+    HttpGet http;
+    const CloudInfo info = RunCloudInfoJob(device_, http, login_, stop);
+    if (info.networkFailed || !info.portalRead)
+        return {StepStatus::Failed, "the recorder's cloud values could not be read", true};
+    if (info.regStatus == "1" || info.status == "1") {
+        std::string why = "already registered";
+        if (!info.email.empty())
+            why += " to " + info.email;
+        if (!info.email.empty() && Lower(info.email) != Lower(plan_.cloudEmail))
+            why += ", not the plan's account: left as it is";
+        return {StepStatus::Skipped, why};
+    }
+    if (info.access != "1")
+        return {StepStatus::Skipped, "the recorder offers no cloud access"};
+    const std::string action = (plan_.cloud == CloudMode::SignUp ? "sign up " : "sign in ") +
+                               plan_.cloudEmail + " and bind " + info.number;
+    if (dryRun_)
+        return {StepStatus::Planned, action};
+    CloudRecorder recorder;
+    recorder.address = login_.host;
+    recorder.httpPort = login_.port > 0 ? login_.port : 80;
+    recorder.user = login_.user;
+    recorder.adminPassword = login_.password;
+    const CloudTarget target{info.url, info.number, info.dfp};
+    const CloudStepReport report = [this](std::string_view step) {
+        SetDetail(std::string(step));
+    };
+    SetDetail(action);
+    CloudOutcome out;
+    if (plan_.cloud == CloudMode::SignUp) {
+        const cloud::Account account{plan_.cloudEmail, plan_.cloudPassword, plan_.cloudPassword,
+                                     plan_.firstName, plan_.lastName};
+        out = RunCloudSignUp(device_, recorder, target, account, stop, {}, report);
+        // One account serves the whole site: the recorders after the first sign in to it.
+        if (!out.success && out.errorText.find("SIGNUPERR006") != std::string::npos)
+            out = RunCloudSignIn(device_, recorder, target, plan_.cloudEmail, plan_.cloudPassword,
+                                 stop, {}, report);
+    } else {
+        out = RunCloudSignIn(device_, recorder, target, plan_.cloudEmail, plan_.cloudPassword, stop,
+                             {}, report);
+    }
+    if (out.success)
+        return {StepStatus::Done, "bound " + info.number + " to " + plan_.cloudEmail};
+    if (out.certificateRefused)
+        return {StepStatus::Failed, "the cloud's certificate was refused; no password was sent"};
+    if (out.networkFailure)
+        return {StepStatus::Failed, "Check Network Failed!"};
+    return {StepStatus::Failed, "refused: " + out.errorText};
+}
