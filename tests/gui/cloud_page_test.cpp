@@ -85,7 +85,7 @@ TEST_F(CloudPageTest, LocalRulesMarkTheirFieldsAndSendNothing) {
     page_->EmailField()->setText("user@localhost");
     page_->PasswordField()->setText("whatever1");
     Next();
-    EXPECT_EQ(page_->ErrorText(), "Error Invalid email address!");
+    EXPECT_EQ(page_->ErrorText(), "Error: Invalid email address!");
     EXPECT_TRUE(page_->EmailMarkShown());
     EXPECT_FALSE(page_->PasswordMarkShown());
     EXPECT_EQ(host_->ShownPage(), page_);
@@ -101,7 +101,7 @@ TEST_F(CloudPageTest, LocalRulesMarkTheirFieldsAndSendNothing) {
     page_->PasswordField()->setText("Secret12");
     page_->ConfirmField()->setText("secret12"); // differs only in case
     Next();
-    EXPECT_EQ(page_->ErrorText(), "Error The passwords doesn't match!");
+    EXPECT_EQ(page_->ErrorText(), "Error: The passwords doesn't match!");
     EXPECT_TRUE(page_->PasswordMarkShown());
     EXPECT_FALSE(page_->EmailMarkShown());
     EXPECT_EQ(host_->ShownPage(), page_);

@@ -365,7 +365,7 @@ void CCameraSearchDlg::GoNext() {
     }
     if (!failed.empty()) {
         PopupParams params;
-        params.text1 = UiText("Error", "Error") + QStringLiteral(": ") + changeFailures_.trimmed();
+        params.text1 = UiErrorLine(changeFailures_.trimmed());
         ShowPopup(POPUP_ERROR, params);
         return; // Next tries the failed ones again; unticking them goes on without them
     }

@@ -265,8 +265,7 @@ bool CMyquenorServiceDlg::CheckEmail() {
             SetBothErrors({});
         }
     } else {
-        SetBothErrors(UiText("Error", "Error") + " " +
-                      UiText("quenor_07", "Invalid email address!"));
+        SetBothErrors(UiErrorLine(UiText("quenor_07", "Invalid email address!")));
         emailMarked_ = true;
     }
     LayOut();
@@ -281,8 +280,7 @@ bool CMyquenorServiceDlg::CheckPasswords() {
             SetBothErrors({});
         }
     } else {
-        SetBothErrors(UiText("Error", "Error") + " " +
-                      UiText("quenor_08", "The passwords doesn't match!"));
+        SetBothErrors(UiErrorLine(UiText("quenor_08", "The passwords doesn't match!")));
         passwordMarked_ = true;
     }
     LayOut();

@@ -2,7 +2,6 @@
 
 #include "core/wizard/Messages.h"
 #include "core/platform/SleepUnlessStopped.h"
-#include "core/lang/ErrorLine.h"
 #include "core/setup/PasswordRule.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -41,10 +40,6 @@ QString FieldStyle(QRgb frame) {
         .arg(frame == kRed ? 0xFF0000 : 0x2AA9D1, 6, 16, QLatin1Char('0'));
 }
 
-QString ErrorLine(const QString& specific) {
-    return QString::fromStdString(
-        ::ErrorLine(UiText("Error", "Error").toStdString(), specific.toStdString()));
-}
 } // namespace
 
 CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
@@ -240,7 +235,7 @@ void CNvrPwdDlg::CheckPasswordLive() {
         return;
     }
     if (!KeepsPasswordRule(password_->text().toStdString()))
-        ShowError(1, ErrorLine(UiText("nvrpwd_04", "Must be 6-31 characters, case-sensitive, "
+        ShowError(1, UiErrorLine(UiText("nvrpwd_04", "Must be 6-31 characters, case-sensitive, "
                                                    "no spaces.")));
     else
         ClearError();
@@ -253,7 +248,7 @@ void CNvrPwdDlg::CheckOnLeave() {
         return;
     CheckPasswordLive();
     if (errorKind_ == -1 && !confirm_->text().isEmpty() && password_->text() != confirm_->text())
-        ShowError(2, ErrorLine(UiText("nvrpwd_03", "The password don't match. Please try again.")));
+        ShowError(2, UiErrorLine(UiText("nvrpwd_03", "The password don't match. Please try again.")));
 }
 
 void CNvrPwdDlg::OnNext() {
@@ -265,13 +260,13 @@ void CNvrPwdDlg::OnNext() {
     const PasswordMode mode = enterExisting_ ? PasswordMode::Enter : PasswordMode::Create;
     if (mode == PasswordMode::Create) {
         if (!KeepsPasswordRule(entered)) {
-            ShowError(1, ErrorLine(UiText("nvrpwd_04 ", "(Must be 6-31 characters, must contain "
+            ShowError(1, UiErrorLine(UiText("nvrpwd_04 ", "(Must be 6-31 characters, must contain "
                                                         "at least 2 letters, case-sensitive, no "
                                                         "spaces.)")));
             return;
         }
         if (confirmation != entered) {
-            ShowError(2, ErrorLine(UiText("nvrpwd_03",
+            ShowError(2, UiErrorLine(UiText("nvrpwd_03",
                                           "The password don't match. Please try again.")));
             return;
         }
@@ -295,7 +290,7 @@ void CNvrPwdDlg::OnNext() {
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
         return;
     case PasswordJobError::IncorrectPassword:
-        ShowError(1, ErrorLine(UiText("nvrpwd_07", "Incorrect password. Please try again.")));
+        ShowError(1, UiErrorLine(UiText("nvrpwd_07", "Incorrect password. Please try again.")));
         deviceError_ = true;
         return;
     case PasswordJobError::SetFailed:
