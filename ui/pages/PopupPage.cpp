@@ -9,6 +9,7 @@
 #include "ui/controls/IconButton.h"
 #include "ui/controls/ResourceIds.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ CPopupPage::CPopupPage(QWidget* overlay, const PopupParams& params)
     : QWidget(overlay), params_(params) {
     setFixedSize(860, 640);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Dialog));
 }
 
 void CPopupPage::SetPanel(const QRect& r) {

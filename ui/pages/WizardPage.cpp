@@ -9,12 +9,14 @@
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/AmbelStatic.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/ResourceImages.h"
 #include "ui/controls/VersionLink.h"
 #include "ui/app/ModalRun.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QTimerEvent>
@@ -35,6 +37,7 @@ CWizardPage::CWizardPage(CInterDialog* host, int number)
     setFixedSize(860, 640);
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("skarvelRole", static_cast<int>(QAccessible::PropertyPage));
 }
 
 namespace {
@@ -97,6 +100,7 @@ CAmbelButton* CWizardPage::AddRescanButton(int id, int right, int top) {
     icon->setPixmap(ResourceImages::ForWidget(IDB_ICON_RESCAN, icon, QSize(16, 16)));
     icon->setGeometry(14, 7, 16, 16);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DrawnAccessible::SetDecorative(icon, true); // the caption says it
     connect(rescan, &QAbstractButton::clicked, this, [this, id] { OnControl(id); });
     return rescan;
 }
