@@ -19,6 +19,10 @@ CAmbelButton* ButtonAccessible::Button() const {
     return static_cast<CAmbelButton*>(widget());
 }
 
+QAccessible::Role ButtonAccessible::role() const {
+    return RoleOf(Button());
+}
+
 QString ButtonAccessible::SpokenCaption(const QString& caption) {
     static const QRegularExpression arrows(QStringLiteral("[<>]"));
     QString spoken = caption;

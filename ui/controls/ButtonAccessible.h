@@ -14,6 +14,8 @@ public:
     // The caption as spoken: arrow marks ("<", ">") and runs of blanks dropped.
     static QString SpokenCaption(const QString& caption);
 
+    // Follows the button's toggle kind, which may be set after the object is made.
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 

@@ -266,7 +266,8 @@ void CWizardPage::ArrangeTabOrder() {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
-        if (w == minimize_ || w == close_ || w == back_ || w == next_ || w == version_)
+        // Back and Next are sorted with the rest: a page may put a button beside them.
+        if (w == minimize_ || w == close_ || w == version_)
             continue;
         content.push_back({w, w->mapTo(this, QPoint(0, 0))});
     }
@@ -279,9 +280,8 @@ void CWizardPage::ArrangeTabOrder() {
             order.push_back(w);
     for (const Placed& p : content)
         order.push_back(p.widget);
-    for (QWidget* w : {back_.data(), next_.data(), version_.data()})
-        if (w)
-            order.push_back(w);
+    if (version_)
+        order.push_back(version_);
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
