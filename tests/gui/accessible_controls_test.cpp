@@ -18,8 +18,10 @@
 #include <vector>
 
 namespace {
-// A page stand-in that keeps the window messages its controls post.
+// A page stand-in that keeps the window messages its controls post. A class of its own, as every
+// page is: Qt's widget factory answers for plain QWidgets before ours is asked.
 class RecordingPage : public QWidget {
+    Q_OBJECT
 public:
     RecordingPage() {
         setProperty("skarvelRole", static_cast<int>(QAccessible::PropertyPage));
@@ -230,3 +232,5 @@ TEST(AccessibleControls, DecorativePicturesAreLeftOutAndDescribedOnesRead) {
     EXPECT_EQ(a->childCount(), 0);
 }
 } // namespace
+
+#include "accessible_controls_test.moc"

@@ -6,6 +6,8 @@
 #include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ListAccessible.h"
 
+#include <QCoreApplication>
+
 namespace {
 QAccessibleInterface* Make(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
@@ -26,10 +28,17 @@ QAccessibleInterface* Make(const QString&, QObject* object) {
 
 namespace AccessibleFactory {
 void Install() {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        QAccessible::installFactory(Make);
-    }
+    // Qt asks the factory installed last first. Its own widget factory is installed while the
+    // application starts, after our start-up hook; installing ours again puts it in front, so
+    // our role wins also for plain Qt widgets (a QLabel icon, a QScrollArea).
+    QAccessible::removeFactory(Make);
+    QAccessible::installFactory(Make);
 }
 } // namespace AccessibleFactory
+
+// Installed as the application starts, before any widget exists: an interface that Qt made for a
+// page before the first control was built would otherwise stay in its cache for good.
+namespace {
+void InstallAtStart() { AccessibleFactory::Install(); }
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
