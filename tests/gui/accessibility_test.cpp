@@ -15,6 +15,7 @@
 #include "ui/controls/ImageBox.h"
 #include "ui/controls/NvrListCtrl.h"
 #include "ui/controls/ResourceIds.h"
+#include "ui/controls/TitleStatic.h"
 #include "ui/pages/CameraPasswordSlots.h"
 #include "ui/pages/PopupPage.h"
 #include "ui/pages/WizardPage.h"
@@ -161,6 +162,9 @@ protected:
             walk.faults.push_back(s.label + ": nothing shown");
             return walk;
         }
+        if (root->findChild<CTitleStatic*>() &&
+            QAccessible::queryAccessibleInterface(root)->text(QAccessible::Name).isEmpty())
+            walk.faults.push_back(s.label + ": has a title but no name");
         CheckControls(root, s.label, walk);
         CheckPictures(root, s.label, walk);
         CheckTabOrder(root, s.label, walk);

@@ -53,34 +53,38 @@ std::string Lines(const QSet<QString>& lines) {
     return ("\n  " + sorted.join(QStringLiteral("\n  "))).toStdString();
 }
 
-TEST(HiDpi, EveryPageIsSharpAndFitsAtEachScale) {
+// One language per test, so each stays well inside the suite's time limit under the sanitizers.
+class HiDpi : public ::testing::TestWithParam<int> {};
+
+TEST_P(HiDpi, EveryPageIsSharpAndFitsAtEachScale) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (int language : {0, 21}) {
-        const ToolRun base = Render(dir.path(), language, QStringLiteral("1"));
-        ASSERT_TRUE(base.ok) << base.log;
-        EXPECT_TRUE(base.blurry.isEmpty()) << "language " << language << Lines(base.blurry);
-        for (const QString& scale : {QStringLiteral("1.25"), QStringLiteral("1.5"),
-                                    QStringLiteral("2")}) {
-            const ToolRun scaled = Render(dir.path(), language, scale);
-            ASSERT_TRUE(scaled.ok) << scaled.log;
-            // The tool really drew at that scale: the page host is 860 x 640 logical pixels.
-            const QImage home(scaled.dir + QStringLiteral("/page01-lang%1@%2x.png")
-                                               .arg(language)
-                                               .arg(scale));
-            EXPECT_EQ(home.width(), qRound(860 * scale.toDouble())) << scale.toStdString();
-            EXPECT_TRUE(scaled.blurry.isEmpty())
-                << "language " << language << " at " << scale.toStdString()
-                << Lines(scaled.blurry);
-            const QSet<QString> newlyClipped = QSet<QString>(scaled.clipped).subtract(base.clipped);
-            EXPECT_TRUE(newlyClipped.isEmpty())
-                << "language " << language << " at " << scale.toStdString()
-                << ": no longer fit" << Lines(newlyClipped);
-        }
-        // Reported, not failed: what does not fit at 100 % is the pages' own layout.
-        if (!base.clipped.isEmpty())
-            std::printf("language %d at 100 %%, text that does not fit:%s\n", language,
-                        Lines(base.clipped).c_str());
+    const int language = GetParam();
+    const ToolRun base = Render(dir.path(), language, QStringLiteral("1"));
+    ASSERT_TRUE(base.ok) << base.log;
+    EXPECT_TRUE(base.blurry.isEmpty()) << Lines(base.blurry);
+    for (const QString& scale :
+         {QStringLiteral("1.25"), QStringLiteral("1.5"), QStringLiteral("2")}) {
+        const ToolRun scaled = Render(dir.path(), language, scale);
+        ASSERT_TRUE(scaled.ok) << scaled.log;
+        // The tool really drew at that scale: the page host is 860 x 640 logical pixels.
+        const QImage home(
+            scaled.dir + QStringLiteral("/page01-lang%1@%2x.png").arg(language).arg(scale));
+        EXPECT_EQ(home.width(), qRound(860 * scale.toDouble())) << scale.toStdString();
+        EXPECT_TRUE(scaled.blurry.isEmpty()) << "at " << scale.toStdString() << Lines(scaled.blurry);
+        const QSet<QString> newlyClipped = QSet<QString>(scaled.clipped).subtract(base.clipped);
+        EXPECT_TRUE(newlyClipped.isEmpty())
+            << "at " << scale.toStdString() << ", no longer fit:" << Lines(newlyClipped);
     }
+    // Reported, not failed: a label that shrinks its text to fit at 100 % does so by design.
+    if (!base.clipped.isEmpty())
+        std::printf("at 100 %%, text that does not fit at its designed size:%s\n",
+                    Lines(base.clipped).c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, HiDpi, ::testing::Values(0, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("English")
+                                                    : std::string("Japanese");
+                         });
 } // namespace

@@ -69,6 +69,8 @@ CAmbelStatic2* CPopupPage::AddTitle(const QRect& r, const QString& text) {
     title->SetTextColour(ControlStyle::kThemeBlue);
     title->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->SetFarEast(ControlStyle::FarEastNow());
+    if (accessibleName().isEmpty())
+        setAccessibleName(text); // screen readers announce the pop-up by its title
     return title;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/ResourceImages.h"
+#include "ui/controls/TitleStatic.h"
 #include "ui/controls/VersionLink.h"
 #include "ui/app/ModalRun.h"
 
@@ -252,6 +253,9 @@ void CWizardPage::showEvent(QShowEvent* e) {
     if (!tabOrderArranged_) {
         tabOrderArranged_ = true;
         ArrangeTabOrder();
+        // Screen readers announce the page by its title, where it has one.
+        if (auto* title = findChild<CTitleStatic*>(); title && accessibleName().isEmpty())
+            setAccessibleName(title->Text());
     }
     QWidget::showEvent(e);
 }
