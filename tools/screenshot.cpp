@@ -7,7 +7,11 @@
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
 //   skarvel-screenshot --page 12 --popup 7 --number1 1 --camera KCM-5600X --text ab
 //       (the camera password pop-up after "ab" was typed and Apply pressed: what it says then)
-// The offscreen platform is chosen unless QT_QPA_PLATFORM is already set.
+//   skarvel-screenshot --all shots/ --lang 21 --scale 1.5   (at 150 %: 1290 x 960 pixels)
+// The offscreen platform is chosen unless QT_QPA_PLATFORM is already set. --scale sets Qt's
+// scale factor (QT_SCALE_FACTOR) before the application starts, so every widget and picture is
+// drawn at that device pixel ratio. --report prints, per picture file, the artwork not drawn at
+// that ratio ("BLURRY ...") and the texts that do not fit their boxes ("CLIPPED ...").
 #include "ui/pages/CameraPasswordSlots.h"
 #include "ui/app/AboutDlg.h"
 #include "ui/app/InterDialog.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QPixmap>
 
 #include <cstdio>
@@ -33,6 +38,7 @@
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/WaitingPage.h"
 #include "ui/app/UiText.h"
+#include "ScaleReport.h"
 
 #include <atomic>
 
@@ -43,6 +49,7 @@ struct Shot {
     bool about = false;
     bool waiting = false; // the waiting panel as a format run shows it
     bool window = false;
+    bool report = false; // print blurry pictures and text that does not fit
     int lang = 0;
     int cloudMode = 0; // page 13: the option to show (1-3)
     PopupParams params;
@@ -126,6 +133,19 @@ bool Render(const Shot& shot, const QString& out) {
         waiting->ShowStill();
     }
     QApplication::processEvents();
+    if (shot.report) {
+        // What this picture adds: the pop-up, the About box, or else the page.
+        QWidget* root = host->ShownPage();
+        if (overlay)
+            root = overlay.get();
+        else if (about)
+            root = about.get();
+        else if (waiting)
+            root = waiting.get();
+        for (const QString& line :
+             ScaleReport::BlurryPictures(root) + ScaleReport::ClippedTexts(root))
+            std::printf("%s: %s\n", qPrintable(QFileInfo(out).fileName()), qPrintable(line));
+    }
     const QPixmap pix = shot.window ? dlg.grab() : host->grab();
     const bool ok = pix.save(out, "PNG");
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(out));
@@ -133,11 +153,30 @@ bool Render(const Shot& shot, const QString& out) {
 }
 
 int IntArg(const char* v) { return v ? std::atoi(v) : 0; }
+
+// The value of --scale, checked before Qt starts; empty when not given. Exits on a bad value.
+std::string ScaleArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") != 0)
+            continue;
+        char* end = nullptr;
+        const double scale = std::strtod(argv[i + 1], &end);
+        if (end == argv[i + 1] || *end != '\0' || !(scale >= 0.5 && scale <= 4.0)) {
+            std::fprintf(stderr, "--scale wants a factor from 0.5 to 4, not \"%s\"\n", argv[i + 1]);
+            std::exit(2);
+        }
+        return argv[i + 1];
+    }
+    return {};
+}
 } // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string scale = ScaleArgument(argc, argv);
+    if (!scale.empty())
+        setenv("QT_SCALE_FACTOR", scale.c_str(), 1);
     QApplication app(argc, argv);
 
     Shot shot;
@@ -146,6 +185,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(a, "--scale") && v) {
+            ++i; // read before Qt started
+            continue;
+        }
         if (!std::strcmp(a, "--cloud-mode")) {
             shot.cloudMode = IntArg(v), ++i;
             continue;
@@ -171,6 +214,8 @@ int main(int argc, char** argv) {
             static CameraPasswordSlots cameraSlots;
             cameraSlots.cameraName = QString::fromLocal8Bit(v), ++i;
             shot.params.camera = &cameraSlots;
+        } else if (!std::strcmp(a, "--report")) {
+            shot.report = true;
         } else if (!std::strcmp(a, "--window")) {
             shot.window = true;
         } else if (!std::strcmp(a, "--about")) {
@@ -181,7 +226,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
                          "[--text T] [--camera NAME] | --about | --waiting] [--lang L] [--window] "
-                         "[--out FILE.png | --all DIR]\n",
+                         "[--scale F] [--report] [--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -192,7 +237,11 @@ int main(int argc, char** argv) {
 
     QDir().mkpath(allDir);
     bool ok = true;
-    const QString suffix = QStringLiteral("-lang%1.png").arg(shot.lang);
+    const QString suffix =
+        QStringLiteral("-lang%1%2.png")
+            .arg(shot.lang)
+            .arg(scale.empty() ? QString() : QStringLiteral("@") + QString::fromStdString(scale) +
+                                                 QStringLiteral("x"));
     for (int page = 1; page <= 14; ++page) {
         Shot s = shot;
         s.page = page;

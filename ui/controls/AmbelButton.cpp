@@ -83,7 +83,6 @@ void CAmbelButton::SetToggle(int group, int value, bool notify) {
     value_ = value;
     notify_ = notify;
     setCheckable(true);
-    setAccessibleDescription(group == 0 ? QString() : QStringLiteral("radio"));
 }
 
 int CAmbelButton::StateIndex() const {
@@ -120,6 +119,13 @@ void CAmbelButton::PressAction() {
         UncheckOthersInGroup();
         Notify(WM_BUTTON_TOGGLED, value_);
     }
+}
+
+void CAmbelButton::Press() {
+    if (!isEnabled())
+        return;
+    PressAction();
+    click();
 }
 
 void CAmbelButton::UncheckOthersInGroup() {

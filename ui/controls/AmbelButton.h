@@ -6,6 +6,7 @@
 //
 // The page also gets the ordinary clicked() signal after the press. Space and Enter press the
 // button like the left mouse button; the hover look and a focus ring show keyboard focus.
+// Screen readers see a push button, a check box or a radio button (ButtonAccessible).
 #pragma once
 
 #include <QAbstractButton>
@@ -54,6 +55,10 @@ public:
     bool IsToggle() const { return toggle_; }
     int Group() const { return group_; }
     int Value() const { return value_; }
+
+    // Presses the button as Space does (what a press does, then clicked()); screen readers'
+    // press and toggle actions come here. A disabled button ignores it.
+    void Press();
 
     bool Hovering() const { return hovering_; }
     // What is drawn now: Normal, Hover, Pressed or Disabled.

@@ -60,6 +60,8 @@ void CAmbelComboBox::SetFarEast(bool on) {
 }
 
 void CAmbelComboBox::RefreshAccessible() {
+    // Screen readers read a drop-down's value: the chosen item.
+    setProperty("skarvelValue", ItemText(current_));
     setAccessibleDescription(ItemText(current_));
 }
 

@@ -120,6 +120,28 @@ QPoint CCamListCtrl::PreviewAnchor(int index) const {
     return mapToParent(QPoint(cell.right() - 3, cell.center().y() - 3));
 }
 
+QString CCamListCtrl::AccessibleRowName(int row) const {
+    const Row& r = RowAt(row);
+    return QStringLiteral("%1, %2, %3 %4")
+        .arg(row + 1)
+        .arg(r.model, UiText("IP Address", "IP Address"), r.address);
+}
+
+QRect CCamListCtrl::AccessibleRowRect(int row) const {
+    return QRect(0, RowTop(row), width(), kRowHeight);
+}
+
+bool CCamListCtrl::AccessibleRowEnabled(int row) const {
+    // Drawn grey: unticked while the most cameras are ticked.
+    return RowAt(row).checked || CheckedCount() < kMaxTickedCameras;
+}
+
+QString CCamListCtrl::AccessibleButtonName(int row, int) const {
+    // The tables have no word for the preview icon; the camera it shows names it.
+    const Row& r = RowAt(row);
+    return r.model + QLatin1Char(' ') + r.address;
+}
+
 void CCamListCtrl::UpdateScrollRange() {
     const int content = RowCount() * kRowHeight;
     const int view = height() - kHeaderHeight;

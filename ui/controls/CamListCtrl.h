@@ -3,8 +3,11 @@
 // it at once; a click on an empty box asks the page (WM_CAM_TICK, row), which decides; a click
 // on an active preview icon asks for the preview (WM_WIZ_POPUP, kind 8, row). While 16 rows are
 // ticked the others are drawn grey. Keyboard: Up/Down move the current row, Space clicks its
-// box, P its preview icon.
+// box, P its preview icon. Screen readers see each row as a check box of its own, with the
+// preview icon as a button inside it.
 #pragma once
+
+#include "ui/controls/AccessibleRows.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +18,7 @@ class CCamHeaderCtrl;
 class CListCtrlVScrollbar;
 class QScrollBar;
 
-class CCamListCtrl : public QWidget {
+class CCamListCtrl : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 40;
@@ -48,6 +51,19 @@ public:
     // Clicks a row's box or preview icon as the mouse does.
     void ClickBox(int index);
     void ClickPreview(int index);
+
+    int AccessibleRowCount() const override { return RowCount(); }
+    QAccessible::Role AccessibleRowRole() const override { return QAccessible::CheckBox; }
+    QString AccessibleRowName(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
+    bool AccessibleRowChecked(int row) const override { return RowAt(row).checked; }
+    bool AccessibleRowEnabled(int row) const override;
+    int AccessibleCurrentRow() const override { return current_; }
+    void AccessibleToggleRow(int row) override { ClickBox(row); }
+    int AccessibleButtonCount(int row) const override { return RowAt(row).passwordKnown ? 1 : 0; }
+    QString AccessibleButtonName(int row, int button) const override;
+    QRect AccessibleButtonRect(int row, int) const override { return CellRect(row, kPreviewColumn); }
+    void AccessiblePressButton(int row, int) override { ClickPreview(row); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -2,8 +2,8 @@
 
 #include "core/lang/LanguageTables.h"
 #include "core/platform/FontChoice.h"
+#include "ui/controls/AccessibleFactory.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
@@ -48,18 +48,6 @@ private:
             w->update();
     }
 };
-
-// Our drawn labels are plain widgets to Qt; this tells screen readers what they are (static
-// text or a link) from the role the control stores on itself.
-QAccessibleInterface* DrawnControlAccessible(const QString&, QObject* object) {
-    auto* w = qobject_cast<QWidget*>(object);
-    if (!w)
-        return nullptr;
-    const QVariant role = w->property("skarvelRole");
-    if (!role.isValid())
-        return nullptr;
-    return new QAccessibleWidget(w, static_cast<QAccessible::Role>(role.toInt()));
-}
 
 QString ResolvedFace(bool farEast, int language, const QString& designed) {
     static QHash<QString, QString> memo;
@@ -119,7 +107,7 @@ void WatchInput() {
         watcher = new InputWatcher;
         watcher->setParent(qApp);
         qApp->installEventFilter(watcher);
-        QAccessible::installFactory(DrawnControlAccessible);
+        AccessibleFactory::Install();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/GroupImageBox.h"
 
+#include "ui/controls/ControlStyle.h"
+#include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ResourceImages.h"
 
 #include <QPainter>
@@ -7,6 +9,8 @@
 CGroupImageBox::CGroupImageBox(QWidget* parent, std::vector<int> imageIds)
     : QWidget(parent), images_(std::move(imageIds)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    ControlStyle::WatchInput();
+    DrawnAccessible::SetDecorative(this, true); // a picture story beside its own text
 }
 
 void CGroupImageBox::SetImages(std::vector<int> imageIds) {

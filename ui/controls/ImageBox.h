@@ -1,5 +1,5 @@
-// One picture, by resource number, drawn to fill the control. Decorative: clicks fall through to
-// the page. An accessible description may name what the picture shows.
+// One picture, by resource number, drawn to fill the control; clicks fall through to the page.
+// Decorative, and so hidden from screen readers, until SetDescription says what it shows.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +11,9 @@ public:
 
     void SetImage(int imageId);
     int ImageId() const { return image_; }
+    // What the picture shows, in the current language; it then appears to screen readers as a
+    // graphic with that name. Empty makes it decorative again.
+    void SetDescription(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

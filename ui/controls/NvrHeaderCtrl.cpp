@@ -1,9 +1,11 @@
 #include "ui/controls/NvrHeaderCtrl.h"
 
+#include "ui/app/UiText.h"
 #include "ui/controls/ControlStyle.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/ResourceImages.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +19,10 @@ CNvrHeaderCtrl::CNvrHeaderCtrl(QWidget* list, std::vector<Column> columns, int h
     : QWidget(list), columns_(std::move(columns)), helpColumn_(helpColumn) {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus); // Space on the header opens the help, as the icon does
-    setAccessibleName(tr("MAC address help"));
+    // Read as the help button it works as: the MAC column's title, and what the help says.
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Button));
+    setAccessibleName(columns_[static_cast<size_t>(helpColumn_)].title);
+    setAccessibleDescription(UiText("nvrsearch_04", "The MAC Address is on the back of your NVR."));
     ControlStyle::WatchInput();
 }
 

@@ -121,6 +121,27 @@ QRect CNvrListCtrl::RadioRect(int index) const {
     return QRect(left, top + (kRowHeight - kRadioSize) / 2, kRadioSize, kRadioSize);
 }
 
+QString CNvrListCtrl::AccessibleRowName(int row) const {
+    const RecorderRow& r = Row(row);
+    return QStringLiteral("%1, %2 %3, %4 %5")
+        .arg(r.number)
+        .arg(UiText("IP Address", "IP Address"), QString::fromStdString(r.address),
+             UiText("Mac Address", "Mac Address"), QString::fromStdString(r.mac));
+}
+
+QRect CNvrListCtrl::AccessibleRowRect(int row) const {
+    return QRect(0, RowsTop() + row * kRowHeight - scroll_->value(), width(), kRowHeight);
+}
+
+bool CNvrListCtrl::AccessibleRowChecked(int row) const {
+    return rows_[static_cast<size_t>(row)].checked;
+}
+
+void CNvrListCtrl::AccessibleToggleRow(int row) {
+    if (row >= 0 && row < RowCount())
+        CheckAndNotify(row);
+}
+
 void CNvrListCtrl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -2,10 +2,11 @@
 // per row (exactly one row checked once filled), the row number, IP and MAC address, and a slim
 // scroll bar at the right edge. A click on a radio cell, or Up/Down/Space from the keyboard,
 // checks that row and posts WM_LIST_ROW_CHECKED to the page; the header's help icon posts
-// WM_WIZ_POPUP with kind 4.
+// WM_WIZ_POPUP with kind 4. Screen readers see each row as a radio button of its own.
 #pragma once
 
 #include "core/setup/RecorderListing.h"
+#include "ui/controls/AccessibleRows.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class CListCtrlVScrollbar;
 class CNvrHeaderCtrl;
 class QScrollBar;
 
-class CNvrListCtrl : public QWidget {
+class CNvrListCtrl : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 44;
@@ -35,6 +36,14 @@ public:
     // Where a row's radio cell is, in list coordinates (for tests and the hand cursor).
     QRect RadioRect(int index) const;
     CNvrHeaderCtrl* Header() const { return header_; }
+
+    int AccessibleRowCount() const override { return RowCount(); }
+    QAccessible::Role AccessibleRowRole() const override { return QAccessible::RadioButton; }
+    QString AccessibleRowName(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
+    bool AccessibleRowChecked(int row) const override;
+    int AccessibleCurrentRow() const override { return CheckedRow(); }
+    void AccessibleToggleRow(int row) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

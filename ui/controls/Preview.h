@@ -12,8 +12,9 @@ class CPreview : public QWidget {
 public:
     explicit CPreview(QWidget* parent);
 
-    // Decodes JPEG bytes straight to a size that fits `box` (the decoder scales while it
-    // decodes, so a 1080p picture costs a fraction of a full decode). Null when undecodable.
+    // Decodes JPEG bytes straight to a size that fits `box`, in device pixels (the decoder
+    // scales while it decodes, so a 1080p picture costs a fraction of a full decode). Null when
+    // undecodable.
     static QImage Decode(const std::string& bytes, QSize box);
 
     // UI thread: shows `image` now (a null image leaves the last one in place).

@@ -39,6 +39,7 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
 
     bays_ = new CImageBox(this, IDB_BAYS_NONE);
     bays_->setGeometry(230, 150, 400, 200);
+    bays_->SetDescription(UiText("hddformat_01", "Hard drive status"));
 
     auto* then = new CBaseStatic2(
         this, UiText("hddformat_10", "Then, tap <br>\"Next\"</br> to format all of the hard drives"));

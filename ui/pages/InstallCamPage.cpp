@@ -21,5 +21,7 @@ CInstallCamPage::CInstallCamPage(QWidget* overlay, const PopupParams& params)
     picture_ = new CImageBox(this, IDB_INSTALL_CAMERA);
     const int top = kPictureTop - (CurrentLanguage() == kPortuguese ? kPortugueseShift : 0);
     picture_->setGeometry(79, top, 400, 222);
+    picture_->SetDescription(UiText("camsearch_04", "Please connect the Ethernet cable from your "
+                                                    "network camera to your router."));
     SetInitialFocus(AddCloseCross(QPoint(kPanel.width() - 29, 15), IDCANCEL));
 }

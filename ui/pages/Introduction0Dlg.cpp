@@ -10,15 +10,17 @@
 CIntroduction0Dlg::CIntroduction0Dlg(CInterDialog* host)
     : CInstructionPage(host, 3, IDB_BG_SETUP_DRIVES) {
     const int ids[3] = {IDB_DRIVES_STEP1, IDB_DRIVES_STEP2, IDB_DRIVES_STEP3};
+    const QString mounting = UiText(
+        "intro_001", "Please follow the user manual to set up hard drives up to two for your "
+                     "KVR-880X.");
     for (int i = 0; i < 3; ++i) {
         pictures_[static_cast<size_t>(i)] = new CImageBox(this, ids[i]);
         pictures_[static_cast<size_t>(i)]->setGeometry(kPictureRect);
         pictures_[static_cast<size_t>(i)]->setVisible(i == 0);
+        // The three stages show how a drive goes into its bay.
+        pictures_[static_cast<size_t>(i)]->SetDescription(mounting);
     }
-    SetTexts(UiText("intro_000", "Hardware setup"),
-             UiText("intro_001", "Please follow the user manual to set up hard drives up to two "
-                                 "for your KVR-880X."),
-             ControlStyle::kBodyText);
+    SetTexts(UiText("intro_000", "Hardware setup"), mounting, ControlStyle::kBodyText);
     ShowIndicator(1);
     FinishLayout();
     timerId_ = startTimer(kCycleMs);

@@ -30,6 +30,7 @@ CLEDRedPage::CLEDRedPage(QWidget* overlay, const PopupParams& params)
         const int x = gap + i * (150 + gap);
         auto* picture = new CImageBox(this, pictures[i]);
         picture->setGeometry(x, 80, 150, 100);
+        picture->SetDescription(tips[i]); // each picture shows its tip
         AddText(QRect(x - 10, 192, 170, 104), tips[i], 13)
             ->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }

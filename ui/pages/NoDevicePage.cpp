@@ -16,6 +16,9 @@ CNoDevicePage::CNoDevicePage(QWidget* overlay, const PopupParams& params)
             13);
     auto* picture = new CImageBox(this, IDB_NO_DEVICE);
     picture->setGeometry((kPanel.width() - 575) / 2, 100, 575, 270);
+    // The picture shows the cabling the text above asks for.
+    picture->SetDescription(UiText("nvrsearch_07", "Please make sure the Ethernet cable is "
+                                                   "connected to your @@ and router's LAN port."));
 
     // Below the picture, lined up with its right edge: inside it, the button crowded the frame.
     ok_ = new CAmbelButton(this, IDOK);

@@ -9,6 +9,7 @@
 #include "ui/controls/IconButton.h"
 #include "ui/controls/ResourceIds.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ CPopupPage::CPopupPage(QWidget* overlay, const PopupParams& params)
     : QWidget(overlay), params_(params) {
     setFixedSize(860, 640);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Dialog));
 }
 
 void CPopupPage::SetPanel(const QRect& r) {
@@ -67,6 +69,8 @@ CAmbelStatic2* CPopupPage::AddTitle(const QRect& r, const QString& text) {
     title->SetTextColour(ControlStyle::kThemeBlue);
     title->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->SetFarEast(ControlStyle::FarEastNow());
+    if (accessibleName().isEmpty())
+        setAccessibleName(text); // screen readers announce the pop-up by its title
     return title;
 }
 

@@ -30,7 +30,8 @@ CPreviewPage::CPreviewPage(QWidget* overlay, const PopupParams& params)
     const std::string address = params.text1.toStdString();
     const std::string user = params.text2.toStdString();
     const std::string password = params.text3.toStdString();
-    const QSize box = kPictureRect.size();
+    // Decode to the picture's size in device pixels, so a HiDPI screen gets a sharp picture.
+    const QSize box = kPictureRect.size() * devicePixelRatioF();
     worker_.Start([this, address, user, password, box](std::stop_token stop) {
         const CameraAddress camera = SplitCameraAddress(address);
         HttpGet http;

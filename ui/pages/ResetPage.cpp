@@ -17,6 +17,8 @@ CResetPage::CResetPage(QWidget* overlay, const PopupParams& params, QPoint topLe
                                "seconds."));
     auto* picture = new CImageBox(this, IDB_RESET_PIN);
     picture->setGeometry(141, 108, 365, 152);
+    picture->SetDescription(UiText("intro_12", "Use a paperclip to press and hold the reset "
+                                               "button for 10 seconds."));
     AddText(QRect(30, 272, kSize.width() - 60, 40),
             UiText("intro_12_01", "After resetting your NVR, tap RESET to continue."))
         ->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QAccessible>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -98,6 +99,9 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     table_->setGeometry(130, 176, 600, 312);
     table_->setWidgetResizable(true);
     table_->setFrameShape(QFrame::NoFrame);
+    // It takes the focus so the keyboard can scroll it; read as the summary it holds.
+    table_->setProperty("skarvelRole", static_cast<int>(QAccessible::Pane));
+    table_->setAccessibleName(title->Text());
     auto* content = new QWidget(table_);
     auto* column = new QVBoxLayout(content);
     column->setSpacing(10);

@@ -9,12 +9,15 @@
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/AmbelStatic.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/ResourceImages.h"
+#include "ui/controls/TitleStatic.h"
 #include "ui/controls/VersionLink.h"
 #include "ui/app/ModalRun.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QTimerEvent>
@@ -35,6 +38,7 @@ CWizardPage::CWizardPage(CInterDialog* host, int number)
     setFixedSize(860, 640);
     setAttribute(Qt::WA_StyledBackground, false);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("skarvelRole", static_cast<int>(QAccessible::PropertyPage));
 }
 
 namespace {
@@ -97,6 +101,7 @@ CAmbelButton* CWizardPage::AddRescanButton(int id, int right, int top) {
     icon->setPixmap(ResourceImages::ForWidget(IDB_ICON_RESCAN, icon, QSize(16, 16)));
     icon->setGeometry(14, 7, 16, 16);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    DrawnAccessible::SetDecorative(icon, true); // the caption says it
     connect(rescan, &QAbstractButton::clicked, this, [this, id] { OnControl(id); });
     return rescan;
 }
@@ -248,6 +253,9 @@ void CWizardPage::showEvent(QShowEvent* e) {
     if (!tabOrderArranged_) {
         tabOrderArranged_ = true;
         ArrangeTabOrder();
+        // Screen readers announce the page by its title, where it has one.
+        if (auto* title = findChild<CTitleStatic*>(); title && accessibleName().isEmpty())
+            setAccessibleName(title->Text());
     }
     QWidget::showEvent(e);
 }
@@ -262,7 +270,8 @@ void CWizardPage::ArrangeTabOrder() {
     for (QWidget* w : findChildren<QWidget*>()) {
         if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
-        if (w == minimize_ || w == close_ || w == back_ || w == next_ || w == version_)
+        // Back and Next are sorted with the rest: a page may put a button beside them.
+        if (w == minimize_ || w == close_ || w == version_)
             continue;
         content.push_back({w, w->mapTo(this, QPoint(0, 0))});
     }
@@ -275,9 +284,8 @@ void CWizardPage::ArrangeTabOrder() {
             order.push_back(w);
     for (const Placed& p : content)
         order.push_back(p.widget);
-    for (QWidget* w : {back_.data(), next_.data(), version_.data()})
-        if (w)
-            order.push_back(w);
+    if (version_)
+        order.push_back(version_);
     for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -3,7 +3,7 @@
 // box. Concrete pages override OnWizMessage and OnControl for their own behaviour.
 //
 // Keyboard, the same on every page: Tab follows the screen (title buttons, then the content top
-// to bottom and left to right, then Back, Next, then the version link); Enter presses the default
+// to bottom and left to right, ending with the Back / Next line, then the version link); Enter presses the default
 // button (Next where there is one) unless the focused control uses Enter itself; Escape does
 // nothing on a page (pop-ups close on it).
 #pragma once
