@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 class CSkarvelApp : public QApplication {
     Q_OBJECT
@@ -10,4 +11,7 @@ public:
 
     // Shows the main window and returns when it has closed.
     int Run();
+
+private:
+    QElapsedTimer sinceStart_;
 };
