@@ -4,6 +4,7 @@
 #include "ui/app/InterDialog.h"
 #include "ui/app/SkarvelDlg.h"
 #include "ui/app/WizMessage.h"
+#include "ui/pages/WizardPage.h"
 #include "tests/gui/NoNetwork.h"
 #include "tests/gui/WizardWindow.h"
 

@@ -27,9 +27,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Headless: no screen, no input device, nothing outside this process group.
-XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" \
-  --idle-time=0 --no-config --width=1280 --height=800 >"$runtime/weston.log" 2>&1 &
+# Headless: no screen, no input device, nothing outside this process group. The pixman
+# renderer and --debug let a client of this private socket take screenshots.
+XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --debug \
+  --socket="$socket" --idle-time=0 --no-config --width=1280 --height=800 \
+  >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 for _ in $(seq 100); do
   [ -S "$runtime/$socket" ] && break
