@@ -1,35 +1,35 @@
-// A quiet report for test harnesses and benchmarks: when the environment names a file in
-// SKARVEL_REPORT_FIRST_FRAME, one line is appended to it once the home page has been painted
-// for the first time. Users never meet it; without the variable nothing is watched.
+// Tells a start-up benchmark when the home page has first been painted. It exists only while
+// SKARVEL_REPORT_FIRST_FRAME names a file: the monotonic clock (nanoseconds, CLOCK_MONOTONIC)
+// and the peak resident set (KiB) are written there once, after that paint; with
+// SKARVEL_QUIT_AFTER_FIRST_FRAME=1 the program then quits. A person starting the wizard sets
+// neither, so nothing here is ever installed for them.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
-class CInterDialog;
+#include <memory>
 
-class CFirstFrameReport : public QObject {
+class FirstFrameReport : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kVariable = "SKARVEL_REPORT_FIRST_FRAME";
+    // The report asked for by the environment, installed as an application event filter, or
+    // nullptr when none was asked for.
+    static std::unique_ptr<FirstFrameReport> FromEnvironment();
 
-    // Watches `host` and writes to `file` (nothing when `file` is empty). `sinceStart` is when
-    // the process began its work; the line carries the milliseconds since then.
-    CFirstFrameReport(CInterDialog* host, QString file, QElapsedTimer sinceStart);
+    FirstFrameReport(QString file, bool quitAfter);
+    ~FirstFrameReport() override;
 
-    // The line written: "home-page-painted platform=NAME ms=N".
     bool Written() const { return written_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void WriteLine();
+    void Write();
 
-    CInterDialog* host_;
     QString file_;
-    QElapsedTimer sinceStart_;
-    bool queued_ = false;
+    bool quitAfter_;
+    bool pending_ = false;
     bool written_ = false;
 };

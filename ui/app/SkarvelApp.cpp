@@ -4,7 +4,6 @@
 #include "ui/app/SkarvelDlg.h"
 
 CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
-    sinceStart_.start();
     setApplicationName(QStringLiteral("Skarvel"));
     setApplicationDisplayName(QStringLiteral("Setup Wizard"));
     // The desktop entry and the icon are installed under this id; Wayland compositors match the
@@ -14,9 +13,8 @@ CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CSkarvelApp::Run() {
+    const auto report = FirstFrameReport::FromEnvironment(); // start-up benchmark only
     CSkarvelDlg window;
-    CFirstFrameReport report(window.Host(), qEnvironmentVariable(CFirstFrameReport::kVariable),
-                             sinceStart_);
     window.show();
     return exec();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 class CSkarvelApp : public QApplication {
     Q_OBJECT
@@ -11,7 +10,4 @@ public:
 
     // Shows the main window and returns when it has closed.
     int Run();
-
-private:
-    QElapsedTimer sinceStart_;
 };
