@@ -31,16 +31,12 @@ std::string UserDataFolder() {
     return std::string(home && *home ? home : "/tmp") + "/.local/share/skarvel";
 }
 
-std::string SystemIconFolder() { return "/usr/share/pixmaps"; }
-
-std::string WriteIconFiles(const std::string& userFolder, const std::string& systemFolder) {
+std::string WriteIconFile(const std::string& userFolder) {
     const EmbeddedResource icon = FindEmbeddedResource("ICO", kIconResourceId);
     if (!icon || userFolder.empty() || !MakeDirs(userFolder))
         return {};
     const std::string userPath = userFolder + "/" + kIconFileName;
     if (!WriteFileNoFollow(userPath, icon.data, icon.size, 0644))
         return {};
-    if (!systemFolder.empty())
-        WriteFileNoFollow(systemFolder + "/" + kIconFileName, icon.data, icon.size, 0644);
     return userPath;
 }

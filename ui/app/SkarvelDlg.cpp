@@ -52,7 +52,7 @@ CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
     DrawShadow();
     startTimer_ = startTimer(50);
     if (writeIcon)
-        WriteIconFiles();
+        WriteIconFile();
 }
 
 CSkarvelDlg::~CSkarvelDlg() = default;

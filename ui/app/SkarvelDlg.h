@@ -12,7 +12,7 @@ class CInterDialog;
 class CSkarvelDlg : public QWidget {
     Q_OBJECT
 public:
-    // `writeIcon` lets tests skip writing the icon files into the user's folders;
+    // `writeIcon` lets tests skip writing the icon file into the user's data folder;
     // `searchOptions` go to the page host's recorder search.
     explicit CSkarvelDlg(bool writeIcon = true, DeviceSearchOptions searchOptions = {});
     ~CSkarvelDlg() override;
