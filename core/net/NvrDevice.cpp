@@ -127,21 +127,21 @@ bool CNvrDevice::Fetch(const std::string& target, std::string& reply) {
 void CNvrDevice::RunCommand() {
     switch (code_) {
     case kFormatStorage:
-        RunFetchOnly(targets::FormatStorage(storageId_, partition_, fileSystem_));
+        RunChange(targets::FormatStorage(storageId_, partition_, fileSystem_));
         break;
     case kFormatRaid:
-        RunFetchOnly(targets::FormatRaid(raidType_));
+        RunChange(targets::FormatRaid(raidType_));
         break;
     case kPollFormat:
         RunPollFormat();
         break;
     case kAddCamera:
-        RunCameraTableChange(targets::AddCamera(camera_.cameraId, camera_.name, camera_.hostName,
-                                        camera_.hostId, camera_.protocolType, camera_.account,
-                                        camera_.password, camera_.brand, camera_.product));
+        RunChange(targets::AddCamera(camera_.cameraId, camera_.name, camera_.hostName,
+                                     camera_.hostId, camera_.protocolType, camera_.account,
+                                     camera_.password, camera_.brand, camera_.product));
         break;
     case kDeleteCamera:
-        RunCameraTableChange(targets::DeleteCamera(camera_.cameraId));
+        RunChange(targets::DeleteCamera(camera_.cameraId));
         break;
     case kSetRegStatus:
         RunSetRegStatus();
@@ -150,7 +150,7 @@ void CNvrDevice::RunCommand() {
         RunQueryPortal();
         break;
     case kSendRegInfo:
-        RunFetchOnly(targets::SendRegInfo(regEmail_, regPassword_));
+        RunChange(targets::SendRegInfo(regEmail_, regPassword_));
         break;
     case kDiscoverCameras:
         RunDiscoverCameras();

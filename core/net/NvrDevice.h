@@ -161,8 +161,7 @@ private:
     void Finish(int state, const std::string& error = {});
     std::string FailedRequestText() const;
 
-    void RunFetchOnly(const std::string& target);
-    void RunCameraTableChange(const std::string& target);
+    void RunChange(const std::string& target);
     void RunPollFormat();
     void RunSetRegStatus();
     void RunQueryPortal();

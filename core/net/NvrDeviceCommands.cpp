@@ -112,15 +112,10 @@ bool CNvrDevice::CheckCameraLogin(std::string_view host, int port, std::string_v
     return StartCommand(kCheckCameraLogin, host, port, user, password, kCameraTimeoutMs, false);
 }
 
-void CNvrDevice::RunFetchOnly(const std::string& target) {
-    std::string reply;
-    if (Fetch(target, reply))
-        Finish(CHANNEL_READY);
-}
-
-// An add or delete the recorder refused (any status but 200) must not count as done: the
-// camera page would report a camera as added that the recorder does not have.
-void CNvrDevice::RunCameraTableChange(const std::string& target) {
+// A change the recorder refused (any status but 200) must not count as done: a refused format
+// start left the progress polls reading 0 for minutes, a refused camera add was reported as
+// added, a refused registration as sent.
+void CNvrDevice::RunChange(const std::string& target) {
     std::string reply;
     if (!Fetch(target, reply))
         return;

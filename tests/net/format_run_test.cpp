@@ -100,6 +100,8 @@ TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
     } cases[] = {
         // The first bay's command is refused: the second is not attempted.
         {"first bay refused", {{409, ""}}, {{200, "status=100"}}, {kBay0}},
+        // A server error is a refusal too, not a start: no polls of a format that never began.
+        {"first bay answered 500", {{500, ""}}, {{200, "status=0"}}, {kBay0}},
         // A progress poll fails.
         {"poll refused", {{200, "result=ok"}}, {{200, "status=30"}, {409, ""}},
          {kBay0, kPoll, kPoll}},

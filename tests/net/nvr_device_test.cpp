@@ -197,11 +197,11 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
             device.Answer(c.target, {{status, "no", challenge}});
             ASSERT_TRUE(c.start(nvr, Port()));
             const int state = Wait();
-            // The fetch-only commands do not look at the status unless it is 401 or 409; camera
-            // adds and deletes do, so a refused one is never counted as done.
+            // Reads do not look at the status unless it is 401 or 409; changes (formats, camera
+            // adds and deletes, registration) do, so a refused one is never counted as done.
             const std::string name = c.name;
             bool statusBlind = status == 500;
-            for (const char* code : {"2031", "2030", "2012", "2010", "2011"})
+            for (const char* code : {"2031", "2030", "2012", "2010", "2011", "2006", "2007", "2016"})
                 statusBlind = statusBlind && name.rfind(code, 0) != 0;
             EXPECT_EQ(state, statusBlind ? CHANNEL_READY : CHANNEL_FAILED);
             if (state == CHANNEL_FAILED) {
