@@ -1,5 +1,6 @@
 #include "ui/app/SkarvelApp.h"
 
+#include "ui/app/FirstFrameReport.h"
 #include "ui/app/SkarvelDlg.h"
 
 CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -10,6 +11,7 @@ CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 int CSkarvelApp::Run() {
+    const auto report = FirstFrameReport::FromEnvironment(); // start-up benchmark only
     CSkarvelDlg window;
     window.show();
     return exec();
