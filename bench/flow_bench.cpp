@@ -199,6 +199,7 @@ int main(int argc, char** argv) {
         auto* zone = qobject_cast<CNvrTimeZoneDlg*>(host->ShownPage());
         if (!WaitUntil([&] { return zone->Loaded(); }))
             Fail("time-zone load");
+        waits.Add("time zone: load timer", 50);
         QTest::mouseClick(zone->NextButton(), Qt::LeftButton);
 
         if (!shown(10))
