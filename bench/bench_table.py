@@ -33,12 +33,13 @@ def startup(name, label):
     for line in text.splitlines():
         p = line.split()
         if p and p[0] == "startup":
-            progs[p[1]] = [float(x) for x in p[2:5]] + [int(p[5])]
+            progs[p[1]] = [float(x) for x in p[2:5]] + [int(p[5]), float(p[6])]
     ours, floor = progs["skarvel"], progs["floor"]
     ratio = ours[0] / floor[0]
     rows.append((f"start-up to first frame, {label}",
-                 f"{ours[0]:.0f} ms (min {ours[1]:.0f}, max {ours[2]:.0f})",
-                 f"floor {floor[0]:.0f} ms (min {floor[1]:.0f}, max {floor[2]:.0f})",
+                 f"{ours[0]:.0f} ms (min {ours[1]:.0f}, max {ours[2]:.0f}); CPU {ours[4]:.0f} ms",
+                 f"floor {floor[0]:.0f} ms (min {floor[1]:.0f}, max {floor[2]:.0f}); "
+                 f"CPU {floor[4]:.0f} ms",
                  f"{ratio:.2f}×", "≤ 1.3× and ≤ 150 ms", met(ratio <= 1.3 and ours[0] <= 150)))
     return floor[3]
 
@@ -51,10 +52,13 @@ if text:
     slow = [l.split() for l in text.splitlines() if l.startswith("slowest")][0]
     # slowest page N lang L median min max
     what = f"{slow[1]} {slow[2]}, language {slow[4]}"
-    med, lo, hi = (float(x) for x in slow[5:8])
+    med, lo, hi, cpu = (float(x) for x in slow[5:9])
+    combos = [l.split() for l in text.splitlines() if l.startswith("combo")]
+    top_cpu = max(combos, key=lambda c: float(c[8]))
     rows.append(("slowest page or pop-up × language: build + layout + paint",
-                 f"{med:.1f} ms (min {lo:.1f}, max {hi:.1f}); {what}", "", "",
-                 "≤ 16 ms", met(med <= 16)))
+                 f"{med:.1f} ms (min {lo:.1f}, max {hi:.1f}), CPU {cpu:.1f} ms; {what}",
+                 f"most CPU: {top_cpu[1]} {top_cpu[2]}, language {top_cpu[4]}: "
+                 f"{float(top_cpu[8]):.1f} ms", "", "≤ 16 ms", met(med <= 16)))
 
 text = read("flow.txt")
 if text:

@@ -5,8 +5,9 @@
 //
 //   skarvel_bench_pages [--repeat R]
 //
-// Output lines: "combo page N lang L median_ms min_ms max_ms" for each page and kind's slowest
-// language, then "slowest WHAT lang L median_ms min_ms max_ms".
+// Output lines: "combo page N lang L median_ms min_ms max_ms cpu_ms" for each page and kind's
+// slowest language (wall clock; cpu_ms the median CPU time of the UI thread), then
+// "slowest WHAT lang L median_ms min_ms max_ms cpu_ms".
 #include "core/lang/LanguageTables.h"
 #include "core/lang/Languages.h"
 #include "core/wizard/PopupKinds.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +34,19 @@ using Clock = std::chrono::steady_clock;
 
 struct Figure {
     double median = 0, min = 0, max = 0;
+    double cpu = 0; // median CPU time of the UI thread: the work without the machine's load
 };
 
-Figure Summarise(std::vector<double> v) {
+Figure Summarise(std::vector<double> v, std::vector<double> cpu) {
     std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {v[v.size() / 2], v.front(), v.back(), cpu[cpu.size() / 2]};
+}
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // What a run has gathered by the last pages, so they show as in use rather than empty.
@@ -120,27 +130,30 @@ int main(int argc, char** argv) {
         if (!WriteLanguageTable(lang))
             std::fprintf(stderr, "language %d has no table\n", lang);
         for (int page = 1; page <= 14; ++page) {
-            std::vector<double> ms;
+            std::vector<double> ms, cpu;
             for (int r = 0; r < repeat; ++r) {
                 host->ShowPage(page == 1 ? 2 : 1); // a different page first: build anew
                 QApplication::processEvents();
+                const double c0 = ThreadCpuMs();
                 const auto t0 = Clock::now();
                 host->ShowPage(page);
                 QApplication::processEvents();
                 QPixmap shot = host->grab();
                 ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                cpu.push_back(ThreadCpuMs() - c0);
                 if (shot.isNull() || host->ShownPageNumber() != page) {
                     std::fprintf(stderr, "page %d did not show (lang %d)\n", page, lang);
                     return 1;
                 }
             }
-            keep("page " + std::to_string(page), lang, Summarise(ms));
+            keep("page " + std::to_string(page), lang, Summarise(ms, cpu));
         }
         host->ShowPage(3);
         QApplication::processEvents();
         for (int kind : kinds) {
-            std::vector<double> ms;
+            std::vector<double> ms, cpu;
             for (int r = 0; r < repeat; ++r) {
+                const double c0 = ThreadCpuMs();
                 const auto t0 = Clock::now();
                 {
                     CTransparentPage overlay(host, kind, ParamsFor(kind));
@@ -149,22 +162,24 @@ int main(int argc, char** argv) {
                     QPixmap shot = host->grab();
                     ms.push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                    cpu.push_back(ThreadCpuMs() - c0);
                     if (shot.isNull())
                         return 1;
                 }
                 QApplication::processEvents(); // let what the pop-up left behind go
             }
-            keep("popup " + std::to_string(kind), lang, Summarise(ms));
+            keep("popup " + std::to_string(kind), lang, Summarise(ms, cpu));
         }
     }
     const Row* slowest = &worstOf.front();
     for (const Row& r : worstOf) {
-        std::printf("combo %s lang %d %.2f %.2f %.2f\n", r.what.c_str(), r.lang, r.figure.median,
-                    r.figure.min, r.figure.max);
+        std::printf("combo %s lang %d %.2f %.2f %.2f %.2f\n", r.what.c_str(), r.lang,
+                    r.figure.median, r.figure.min, r.figure.max, r.figure.cpu);
         if (r.figure.median > slowest->figure.median)
             slowest = &r;
     }
-    std::printf("slowest %s lang %d %.2f %.2f %.2f\n", slowest->what.c_str(), slowest->lang,
-                slowest->figure.median, slowest->figure.min, slowest->figure.max);
+    std::printf("slowest %s lang %d %.2f %.2f %.2f %.2f\n", slowest->what.c_str(), slowest->lang,
+                slowest->figure.median, slowest->figure.min, slowest->figure.max,
+                slowest->figure.cpu);
     return 0;
 }

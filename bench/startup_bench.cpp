@@ -6,8 +6,8 @@
 //
 //   skarvel_bench_startup [--runs N] NAME=PROGRAM [NAME=PROGRAM...]
 //
-// Prints per program: "startup NAME median_ms MIN_ms MAX_ms rss_kib", one line each, where the
-// rss is the median peak resident set. The display is whatever the environment says
+// Prints per program: "startup NAME median_ms MIN_ms MAX_ms rss_kib cpu_ms", one line each,
+// where rss is the median peak resident set and cpu the median user + system time of a run. The display is whatever the environment says
 // (QT_QPA_PLATFORM, DISPLAY). A run that writes no report within 10 s fails the whole bench.
 #include <fcntl.h>
 #include <signal.h>
@@ -45,6 +45,7 @@ struct Program {
     std::string name, path;
     std::vector<double> ms;
     std::vector<long> rssKib;
+    std::vector<double> cpuMs; // user + system time of the whole run
 };
 
 // One start of `p`: false when it failed or wrote no report.
@@ -87,6 +88,8 @@ bool RunOnce(Program& p, const std::string& reportFile) {
     }
     p.ms.push_back((paintedNs - start) / 1e6);
     p.rssKib.push_back(std::max(usage.ru_maxrss, reportedRss));
+    p.cpuMs.push_back((usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                      (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
     return true;
 }
 } // namespace
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
                          argv[0]);
             return 2;
         }
-        programs.push_back({a.substr(0, eq), a.substr(eq + 1), {}, {}});
+        programs.push_back({a.substr(0, eq), a.substr(eq + 1), {}, {}, {}});
     }
     if (programs.empty()) {
         std::fprintf(stderr, "usage: %s [--runs N] NAME=PROGRAM [NAME=PROGRAM...]\n", argv[0]);
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
         ok = ok && RunOnce(p, report);
         p.ms.clear();
         p.rssKib.clear();
+        p.cpuMs.clear();
     }
     for (int r = 0; ok && r < runs; ++r)
         for (Program& p : programs)
@@ -131,8 +135,9 @@ int main(int argc, char** argv) {
     if (!ok)
         return 1;
     for (const Program& p : programs)
-        std::printf("startup %s %.1f %.1f %.1f %ld\n", p.name.c_str(), Median(p.ms),
+        std::printf("startup %s %.1f %.1f %.1f %ld %.1f\n", p.name.c_str(), Median(p.ms),
                     *std::min_element(p.ms.begin(), p.ms.end()),
-                    *std::max_element(p.ms.begin(), p.ms.end()), Median(p.rssKib));
+                    *std::max_element(p.ms.begin(), p.ms.end()), Median(p.rssKib),
+                    Median(p.cpuMs));
     return 0;
 }
