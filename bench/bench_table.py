@@ -131,6 +131,11 @@ if text:
                      f"{float(m.group(1)):.1f} ms", f"CPU {cpu.group(1)} % of one core" if cpu
                      else "", "", "", "—"))
 
+load = read("load.txt")
+if load:
+    avgs = re.findall(r"load average: ([\d.]+)", load)
+    print(f"Machine load (1-minute average) at the start and end of the run: {', '.join(avgs)} "
+          f"on {os.cpu_count()} cores.\n")
 head = ("what", "ours", "floor or peer", "ratio", "goal", "met")
 print("| " + " | ".join(head) + " |")
 print("|" + "---|" * len(head))
