@@ -48,12 +48,15 @@ std::string_view TrimLineEnd(std::string_view s) {
 }
 } // namespace
 
-CurlTransfer::CurlTransfer() { GlobalInit(); }
+// libcurl (and with it the TLS library) is set up on the first connection, not when a client
+// object is made: the page host owns clients from the start, and the start-up needs none.
+CurlTransfer::CurlTransfer() = default;
 
 CurlTransfer::~CurlTransfer() { Release(); }
 
 bool CurlTransfer::Open() {
     Release();
+    GlobalInit();
     CURLM* multi = curl_multi_init();
     CURL* easy = curl_easy_init();
     if (!multi || !easy) {

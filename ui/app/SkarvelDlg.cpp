@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
@@ -85,6 +86,11 @@ void CSkarvelDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, shadow_);
+    // The host opens once this window is on screen. Its first frame is that moment, so the
+    // host starts right after it instead of waiting out the whole start timer, which stays
+    // only as the fallback for a window that is never painted (started minimised).
+    if (!hostStarted_ && startTimer_)
+        QMetaObject::invokeMethod(this, [this] { StartHostNow(); }, Qt::QueuedConnection);
 }
 
 void CSkarvelDlg::timerEvent(QTimerEvent* e) {
