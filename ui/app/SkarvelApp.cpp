@@ -9,8 +9,15 @@ CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(true);
 }
 
-int CSkarvelApp::Run() {
+int CSkarvelApp::Run(const std::function<void(CSkarvelDlg&)>& shown) {
     CSkarvelDlg window;
     window.show();
+    if (shown)
+        shown(window);
     return exec();
+}
+
+int RunSkarvel(int& argc, char** argv, const std::function<void(CSkarvelDlg&)>& shown) {
+    CSkarvelApp app(argc, argv);
+    return app.Run(shown);
 }

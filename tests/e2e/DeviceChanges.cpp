@@ -1,0 +1,82 @@
+#include "tests/e2e/DeviceChanges.h"
+
+namespace {
+using nlohmann::json;
+
+bool Secret(const std::string& key) {
+    return key == "password" || key == "pass";
+}
+
+std::string Shown(const std::string& key, const json& value) {
+    std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    if (Secret(key))
+        return text.empty() ? "(blank)"
+                            : std::string(8, '*') + " (" + std::to_string(text.size()) + ")";
+    return text.empty() ? "(blank)" : text;
+}
+
+// Fields that say nothing about what the wizard did to a device.
+bool Skipped(const std::string& key) {
+    static const char* const kSkipped[] = {"requests", "log",     "elapsed_ms", "scenario",
+                                           "faults",   "format",  "account_raw", "pass_raw",
+                                           "base64_ok", "id",     "auth",        "model",
+                                           "address",  "mac",     "hostid",      "realm"};
+    for (const char* s : kSkipped)
+        if (key == s)
+            return true;
+    return false;
+}
+
+// An array element's name: its id, camera number, account or bound device, else its position.
+std::string ElementName(const json& e, size_t index) {
+    for (const char* k : {"id", "avdevid", "bay", "email", "device"})
+        if (e.is_object() && e.contains(k))
+            return std::string(k == std::string("id") ? "" : std::string(k) + " ") +
+                   (e[k].is_string() ? e[k].get<std::string>() : e[k].dump());
+    return "#" + std::to_string(index);
+}
+
+void Flatten(const json& node, const std::string& prefix, std::map<std::string, std::string>& out,
+             const std::string& key) {
+    if (node.is_object()) {
+        for (const auto& [k, v] : node.items())
+            if (!Skipped(k))
+                Flatten(v, prefix.empty() ? k : prefix + " " + k, out, k);
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i)
+            Flatten(node[i], prefix + "[" + ElementName(node[i], i) + "]", out, key);
+    } else {
+        out[prefix] = Shown(key, node);
+    }
+}
+} // namespace
+
+std::map<std::string, std::string> DeviceFacts(const json& state) {
+    std::map<std::string, std::string> facts;
+    if (!state.is_object())
+        return facts;
+    for (const char* group : {"recorders", "cameras"})
+        if (state.contains(group) && state[group].is_array())
+            for (const json& device : state[group])
+                Flatten(device, device.value("id", "?"), facts, {});
+    if (state.contains("cloud") && state["cloud"].is_object())
+        Flatten(state["cloud"], "cloud", facts, {});
+    return facts;
+}
+
+std::vector<std::string> DescribeChanges(const json& before, const json& after) {
+    const auto was = DeviceFacts(before);
+    const auto now = DeviceFacts(after);
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : now) {
+        const auto old = was.find(key);
+        if (old == was.end())
+            lines.push_back(key + " = " + value);
+        else if (old->second != value)
+            lines.push_back(key + " " + old->second + " -> " + value);
+    }
+    for (const auto& [key, value] : was)
+        if (!now.count(key))
+            lines.push_back(key + " removed (was " + value + ")");
+    return lines;
+}
