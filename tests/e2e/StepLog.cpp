@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <set>
 
 StepLog::StepLog(WizardDriver& driver, QString shotsFolder, std::string prefix)
     : driver_(driver), folder_(std::move(shotsFolder)), prefix_(std::move(prefix)) {
@@ -40,9 +41,14 @@ bool StepLog::Step(const std::string& name, const std::function<bool()>& act) {
     return ok;
 }
 
-std::string FinalDeviceState(const nlohmann::json& state) {
+std::string FinalDeviceState(const nlohmann::json& start, const nlohmann::json& end) {
+    std::set<std::string> changed;
+    for (const std::string& line : DescribeChanges(start, end))
+        changed.insert(line.substr(0, line.find(' ')));
     std::string out;
-    for (const auto& [key, value] : DeviceFacts(state)) {
+    for (const auto& [key, value] : DeviceFacts(end)) {
+        if (!changed.count(key.substr(0, key.find(' '))))
+            continue;
         // The lines that say what the set-up left behind; counters stay out.
         if (key.find("count") != std::string::npos || key.find("snapshots") != std::string::npos ||
             key.find("changes") != std::string::npos || key.find("signups") != std::string::npos ||

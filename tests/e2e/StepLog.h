@@ -30,6 +30,6 @@ private:
     int number_ = 0;
 };
 
-// The devices' final state in a few lines: the recorder's password, zone, recording, drives and
-// cameras, the cloud registration and bindings.
-std::string FinalDeviceState(const nlohmann::json& state);
+// The final state of the devices the run changed (from `start` to `end`), one fact a line: the
+// recorder's password, zone, recording, drives and cameras, the cloud registration and bindings.
+std::string FinalDeviceState(const nlohmann::json& start, const nlohmann::json& end);

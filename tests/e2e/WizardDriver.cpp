@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -42,6 +43,8 @@ bool Shown(QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty();
 void PostToUi(QObject* context, std::function<void()> call) {
     QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
 }
+
+bool OnUiThread(const QObject* context) { return QThread::currentThread() == context->thread(); }
 
 WizardDriver::WizardDriver(CSkarvelDlg& window) : window_(window), uiContext_(qApp) {}
 
@@ -230,9 +233,20 @@ bool WizardDriver::WaitIdle(Ms bound) {
 }
 
 bool WizardDriver::WaitForPage(int number, Ms bound) {
+    // A page starts its first job from a short timer: it is ready once it has stayed on screen
+    // without a waiting panel or pop-up for a moment.
+    auto settled = Clock::now() + bound; // when the quiet began (none yet)
+    bool quiet = false;
     return WaitUntil(
-        [&] { return OnUi([this, number] { return Page() == number && !Busy() && !PopupOpen(); }); },
-        bound, "page " + std::to_string(number) + " on screen");
+        [&] {
+            const bool now =
+                OnUi([this, number] { return Page() == number && !Busy() && !PopupOpen(); });
+            if (now && !quiet)
+                settled = Clock::now();
+            quiet = now;
+            return now && Clock::now() - settled >= kSettle;
+        },
+        bound + kSettle, "page " + std::to_string(number) + " on screen");
 }
 
 bool WizardDriver::WaitForText(const QString& text, Ms bound, bool partial) {

@@ -35,6 +35,7 @@ public:
     using Ms = std::chrono::milliseconds;
     static constexpr Ms kFind{5000};
     static constexpr Ms kAnswer{10000};
+    static constexpr Ms kSettle{400};
 
     explicit WizardDriver(CSkarvelDlg& window);
 
@@ -61,7 +62,8 @@ public:
     // A key press to whatever has the keyboard focus.
     bool Key(int key, int modifiers = 0);
 
-    // Waits until the page host shows page `number` with no pop-up or waiting panel over it.
+    // Waits until the page host shows page `number` with no pop-up or waiting panel over it,
+    // for kSettle on end (a page's first job starts from a timer just after it is shown).
     bool WaitForPage(int number, Ms bound);
     // Waits until a control named `text` (or containing it, when `partial`) is shown on top.
     bool WaitForText(const QString& text, Ms bound, bool partial = false);
@@ -106,9 +108,12 @@ private:
 };
 
 void PostToUi(QObject* context, std::function<void()> call);
+bool OnUiThread(const QObject* context);
 
 template <typename F> auto WizardDriver::OnUi(F f) -> decltype(f()) {
     using R = decltype(f());
+    if (OnUiThread(uiContext_))
+        return f(); // already there (a look from inside another queued call)
     if (ended_)
         return R{};
     auto task = std::make_shared<std::packaged_task<R()>>(std::move(f));

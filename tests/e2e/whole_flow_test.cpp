@@ -146,16 +146,21 @@ void ToRecorder(WizardDriver& d, StepLog& log) {
 }
 
 bool ChooseRecorder(WizardDriver& d, const std::string& address) {
-    // The search takes 6 s; Next comes alive when a recorder is listed.
-    if (!d.Find(QStringLiteral("Next"), 20s))
-        return false;
+    // The search takes 6 s: done when recorders are listed and Rescan is alive again.
     QPointer<QWidget> list = d.Find(QStringLiteral("Select your NVR device"));
-    const auto [rows, first, radio] = d.OnUi([list] {
-        auto* l = qobject_cast<CNvrListCtrl*>(list.data());
-        return std::tuple(l ? l->RowCount() : 0,
-                          l && l->RowCount() ? l->Row(0).address : std::string(),
-                          l && l->RowCount() ? l->RadioRect(0).center() : QPoint());
-    });
+    auto look = [&] {
+        return d.OnUi([list, &d] {
+            auto* l = qobject_cast<CNvrListCtrl*>(list.data());
+            QWidget* rescan = d.Visible(QStringLiteral("Rescan"));
+            const bool searching = !rescan || !rescan->isEnabled();
+            return std::tuple(l && !searching ? l->RowCount() : 0,
+                              l && l->RowCount() ? l->Row(0).address : std::string(),
+                              l && l->RowCount() ? l->RadioRect(0).center() : QPoint());
+        });
+    };
+    if (!d.WaitUntil([&] { return std::get<0>(look()) > 0; }, 20s, "a recorder listed"))
+        return false;
+    const auto [rows, first, radio] = look();
     // Only the KVR-880X is listed; the other model answers the search too but is not offered.
     if (rows != 1 || first != address) {
         d.Fail("listed " + std::to_string(rows) + " recorders, first " + first);
@@ -178,8 +183,10 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
     });
 
     log.Step("time-zone", [&] {
-        if (!d.Find(QStringLiteral("Time zone:"), 15s) || ComboText(d, "Time zone:").isEmpty())
-            return d.Failed() ? false : (d.Fail("no zone shown"), false);
+        // The zones are read from the recorder behind the waiting panel first.
+        if (!d.WaitUntil([&] { return !ComboText(d, QStringLiteral("Time zone:")).isEmpty(); },
+                         20s, "the recorder's zone shown"))
+            return false;
         // Three zones further down with the arrow key, then Next with the mouse (the list takes
         // Enter itself).
         const QString before = ComboText(d, QStringLiteral("Time zone:"));
@@ -194,7 +201,6 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
         c.zoneName = ComboText(d, QStringLiteral("Time zone:")).toStdString();
         return d.Click(QStringLiteral("Next")) && d.WaitForPage(10, 30s);
     });
-}
 
     log.Step("disks", [&] {
         // Next only once the bay picture shows both drives (the host's watcher reports them).
@@ -270,9 +276,9 @@ void ConfiguredScript(WizardDriver& d, StepLog& log, Choices& c) {
                d.Key(Qt::Key_Return) && d.WaitForPage(9, 20s);
     });
     log.Step("time-zone", [&] {
-        c.zoneName = d.Find(QStringLiteral("Time zone:"), 15s)
-                         ? ComboText(d, QStringLiteral("Time zone:")).toStdString()
-                         : "";
+        d.WaitUntil([&] { return !ComboText(d, QStringLiteral("Time zone:")).isEmpty(); }, 20s,
+                    "the recorder's zone shown");
+        c.zoneName = ComboText(d, QStringLiteral("Time zone:")).toStdString();
         return !c.zoneName.empty() && d.Click(QStringLiteral("Next")) && d.WaitForPage(10, 30s);
     });
     log.Step("disks", [&] {
@@ -442,7 +448,7 @@ TEST(WholeFlow, FromStartToFinishAsAPersonDoesIt) {
             ConfiguredScript(d, log, choices);
     });
     const json end = WizardDriver::SimState();
-    std::printf("%sthe devices now:\n%s", prefix.c_str(), FinalDeviceState(end).c_str());
+    std::printf("%sthe devices now:\n%s", prefix.c_str(), FinalDeviceState(start, end).c_str());
     ASSERT_EQ(run.failure, "");
     EXPECT_EQ(run.exitCode, 0);
     if (world == "demo")
