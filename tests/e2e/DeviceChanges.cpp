@@ -27,9 +27,10 @@ bool Skipped(const std::string& key) {
     return false;
 }
 
-// An array element's name: its id, camera number, account or bound device, else its position.
+// An array element's name: its id, camera address, bay, account or bound device, else its
+// position. A recorder's camera is named by its address: its number is reused after a delete.
 std::string ElementName(const json& e, size_t index) {
-    for (const char* k : {"id", "avdevid", "bay", "email", "device"})
+    for (const char* k : {"id", "hostname", "bay", "email", "device"})
         if (e.is_object() && e.contains(k))
             return std::string(k == std::string("id") ? "" : std::string(k) + " ") +
                    (e[k].is_string() ? e[k].get<std::string>() : e[k].dump());

@@ -29,13 +29,14 @@ bool StepLog::Step(const std::string& name, const std::function<bool()>& act) {
     if (driver_.Failed())
         return false;
     Picture(name);
+    const int number = number_;
     const nlohmann::json before = WizardDriver::SimState();
     const bool ok = act() && !driver_.Failed();
     const std::vector<std::string> changes = DescribeChanges(before, WizardDriver::SimState());
     std::string line;
     for (const std::string& c : changes)
         line += (line.empty() ? "" : "; ") + c;
-    std::printf("%s%02d %-12s %s%s\n", prefix_.c_str(), number_, name.c_str(),
+    std::printf("%s%02d %-12s %s%s\n", prefix_.c_str(), number, name.c_str(),
                 ok ? "" : "FAILED; ", line.empty() ? "no change on the devices" : line.c_str());
     std::fflush(stdout);
     return ok;

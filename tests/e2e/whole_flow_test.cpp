@@ -38,7 +38,6 @@ struct Choices {
     std::string zoneName;
     std::map<std::string, std::string> cameraPasswords; // address -> password now in force
     std::string email, cloudPassword;
-    int summaryPage = 0;
     bool cloudPageShown = false;
 };
 
@@ -79,22 +78,25 @@ bool TickCamera(WizardDriver& d, const QString& address, const QString& password
     QWidget* list = d.Find(QStringLiteral("Add your camera(s)"));
     if (!list || !d.ClickAt(list, rows[static_cast<size_t>(row)].box))
         return false;
-    if (!d.WaitUntil([&] { return d.OnUi([&d] { return d.PopupOpen(); }); }, 5s,
-                     "the password pop-up for " + address.toStdString()))
+    // A camera whose password the recorder reported is ticked at once; others ask for it.
+    auto ticked = [&] {
+        const auto now = CameraRows(d);
+        const int r = RowOf(now, address);
+        return r >= 0 && now[static_cast<size_t>(r)].checked;
+    };
+    bool asked = false;
+    if (!d.WaitUntil([&] { return (asked = d.OnUi([&d] { return d.PopupOpen(); })) || ticked(); },
+                     5s, "the password pop-up for " + address.toStdString()))
         return false;
+    if (!asked)
+        return true;
     if (!d.Type(create ? QStringLiteral("New Password:") : QStringLiteral("Password:"), password))
         return false;
     if (create && !d.Type(QStringLiteral("Confirm New Password:"), password))
         return false;
     d.Key(Qt::Key_Return);
-    return d.WaitUntil(
-        [&] {
-            const auto now = CameraRows(d);
-            const int r = RowOf(now, address);
-            return !d.OnUi([&d] { return d.PopupOpen(); }) && r >= 0 &&
-                   now[static_cast<size_t>(r)].checked;
-        },
-        30s, "camera " + address.toStdString() + " ticked with its password");
+    return d.WaitUntil([&] { return !d.OnUi([&d] { return d.PopupOpen(); }) && ticked(); }, 30s,
+                       "camera " + address.toStdString() + " ticked with its password");
 }
 
 // Opens the preview of the camera at `address`, waits for moving pictures, closes it.
@@ -263,7 +265,6 @@ void ConfiguredScript(WizardDriver& d, StepLog& log, Choices& c) {
     ToRecorder(d, log);
     log.Step("recorder", [&] { return ChooseRecorder(d, "10.77.0.10"); });
     c.adminPassword = "Owner2024";
-    c.summaryPage = 14;
     log.Step("password", [&] {
         // A recorder with a password: one field to enter it, no confirmation.
         if (!d.Find(QStringLiteral("Password:"), 10s))
