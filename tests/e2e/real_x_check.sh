@@ -16,9 +16,11 @@ work="$(mktemp -d /tmp/skarvel-realx-XXXXXX)"
 xvfb_pid=""
 wizard_pid=""
 cleanup() {
-  [ -n "$wizard_pid" ] && kill "$wizard_pid" 2>/dev/null && wait "$wizard_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  local status=$?
+  if [ -n "$wizard_pid" ]; then kill "$wizard_pid" 2>/dev/null || true; wait "$wizard_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
+  exit "$status"
 }
 trap cleanup EXIT
 
@@ -82,12 +84,15 @@ click 470 557                                  # Next: the first (only) KVR-880X
 wait_for 15 "the login probe of the chosen recorder" test "$(requests verify)" -gt 0
 sleep 2                                        # the password page decides its mode
 xwd -id "$window" -silent -out "$out/real-x-password-page.xwd" || true
-# The focus is in the password field: type, Tab to the confirmation, type, Enter.
-xdotool type --delay 40 "Xorg2024pw"
-xdotool key Tab
-xdotool type --delay 40 "Xorg2024pw"
+# Into each field with a click, typed key by key; Enter goes to the page's default button.
+click 512 259
+xdotool type --delay 60 "Xorg2024pw"
+click 512 311
+xdotool type --delay 60 "Xorg2024pw"
+xwd -id "$window" -silent -out "$out/real-x-password-typed.xwd" || true
 xdotool key Return
-wait_for 20 "the typed password set on the recorder" test "$(recorder_password)" = "Xorg2024pw"
+wait_for 20 "the typed password set on the recorder" \
+  test "$(recorder_password)" = "Xorg2024pw"
 # The next page (time zone) asks the recorder for its zones with the new password.
 wait_for 20 "the time-zone page reading the zone list" test "$(requests timezonelist)" -gt 0
 kill -0 "$wizard_pid" || fail "the wizard ended on its own"
