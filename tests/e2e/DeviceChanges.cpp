@@ -20,7 +20,10 @@ bool Skipped(const std::string& key) {
     static const char* const kSkipped[] = {"requests", "log",     "elapsed_ms", "scenario",
                                            "faults",   "format",  "account_raw", "pass_raw",
                                            "base64_ok", "id",     "auth",        "model",
-                                           "address",  "mac",     "hostid",      "realm"};
+                                           "address",  "mac",     "hostid",      "realm",
+                                           "brand",    "product", "protocol",    "hostname",
+                                           "kind",     "certificate", "http_port", "https_port",
+                                           "user"};
     for (const char* s : kSkipped)
         if (key == s)
             return true;
@@ -65,19 +68,51 @@ std::map<std::string, std::string> DeviceFacts(const json& state) {
     return facts;
 }
 
+namespace {
+// "nvr1 cameras[hostname 10.77.0.21] name" -> "nvr1 cameras[hostname 10.77.0.21]"; "" when the
+// key names no array element.
+std::string ElementOf(const std::string& key) {
+    const size_t close = key.rfind(']');
+    return close == std::string::npos ? std::string() : key.substr(0, close + 1);
+}
+
+bool HasElement(const std::map<std::string, std::string>& facts, const std::string& element) {
+    auto it = facts.lower_bound(element);
+    return it != facts.end() && it->first.compare(0, element.size(), element) == 0;
+}
+
+// An element that came or went as a whole is told once, with its fields.
+void Grouped(const std::map<std::string, std::string>& from,
+             const std::map<std::string, std::string>& other, const char* verb,
+             std::vector<std::string>& lines, bool values) {
+    std::map<std::string, std::string> whole;
+    for (const auto& [key, value] : from) {
+        if (other.count(key))
+            continue;
+        const std::string element = ElementOf(key);
+        if (!element.empty() && !HasElement(other, element)) {
+            std::string& text = whole[element];
+            if (values)
+                text += (text.empty() ? "" : ", ") + key.substr(element.size() + 1) + " " + value;
+        } else {
+            lines.push_back(key + " " + verb + (values ? " " + value : std::string()));
+        }
+    }
+    for (const auto& [element, fields] : whole)
+        lines.push_back(element + " " + verb + (fields.empty() ? "" : " (" + fields + ")"));
+}
+} // namespace
+
 std::vector<std::string> DescribeChanges(const json& before, const json& after) {
     const auto was = DeviceFacts(before);
     const auto now = DeviceFacts(after);
     std::vector<std::string> lines;
     for (const auto& [key, value] : now) {
         const auto old = was.find(key);
-        if (old == was.end())
-            lines.push_back(key + " = " + value);
-        else if (old->second != value)
+        if (old != was.end() && old->second != value)
             lines.push_back(key + " " + old->second + " -> " + value);
     }
-    for (const auto& [key, value] : was)
-        if (!now.count(key))
-            lines.push_back(key + " removed (was " + value + ")");
+    Grouped(now, was, "added", lines, true);
+    Grouped(was, now, "removed", lines, false);
     return lines;
 }

@@ -47,8 +47,18 @@ struct CamRow {
     QPoint box, preview;
 };
 
+// The camera page's list (the page behind a pop-up included).
+QWidget* CameraList(WizardDriver& d) {
+    return d.OnUi([]() -> QWidget* {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<CCamListCtrl*>(w); l && l->isVisible())
+                return l;
+        return nullptr;
+    });
+}
+
 std::vector<CamRow> CameraRows(WizardDriver& d) {
-    QPointer<QWidget> list = d.Find(QStringLiteral("Add your camera(s)"));
+    QPointer<QWidget> list = CameraList(d);
     return d.OnUi([list] {
         std::vector<CamRow> rows;
         auto* l = qobject_cast<CCamListCtrl*>(list.data());
@@ -216,6 +226,10 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
         if (!d.Click(QStringLiteral("RAID 1 (mirroring)")) ||
             !d.WaitForText(QStringLiteral("RAID 1: Data will be saved"), 3s, true) ||
             !d.Click(QStringLiteral("Next")) || !d.Click(QStringLiteral("OK")))
+            return false;
+        // The demo's format takes 5 s behind the waiting panel with its progress.
+        if (!d.WaitUntil([&] { return d.OnUi([&d] { return d.Busy(); }); }, 5s,
+                         "the format's waiting panel"))
             return false;
         log.Picture("formatting");
         return d.WaitForPage(12, 120s);
