@@ -174,7 +174,17 @@ bool ChooseRecorder(WizardDriver& d, const std::string& address) {
         return false;
     const auto [rows, first, radio] = look();
     // Only the KVR-880X is listed; the other model answers the search too but is not offered.
-    if (rows != 1 || first != address) {
+    // (In a private namespace the simulator's own addresses count as adapters too, and the
+    // recorder is listed once through each: every row must still be the KVR-880X.)
+    const bool alone = d.OnUi([list, address] {
+        auto* l = qobject_cast<CNvrListCtrl*>(list.data());
+        for (int i = 0; l && i < l->RowCount(); ++i)
+            if (l->Row(i).address != address)
+                return false;
+        return l != nullptr;
+    });
+    if (rows < 1 || first != address || !alone ||
+        (rows != 1 && std::getenv("SKARVEL_E2E_PRIVATE") == nullptr)) {
         d.Fail("listed " + std::to_string(rows) + " recorders, first " + first);
         return false;
     }
