@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -57,6 +58,7 @@ void WizardDriver::Fail(const std::string& why) {
         return;
     failure_ = why + "\n" + where;
     if (const char* dir = std::getenv("SKARVEL_E2E_OUT")) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
         const QImage shot = Shot();
         if (!shot.isNull())
             shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/failure.png"));
