@@ -35,6 +35,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 fail() {
   echo "real-X run: $*"
   xwd -root -silent -out "$out/real-x-failure.xwd" 2>/dev/null || true
+  echo "  the recorder's password now: [$(recorder_password 2>/dev/null)]"
   echo "  screen saved to $out/real-x-failure.xwd; the simulator's requests:"
   python3 -c 'import json,os; print(json.load(open(os.environ["SKARVEL_SIM_STATE"]))["requests"])' || true
   exit 1
@@ -51,6 +52,9 @@ PY
 recorder_password() {
   python3 -c 'import json,os; s=json.load(open(os.environ["SKARVEL_SIM_STATE"])); print([r for r in s["recorders"] if r["id"]=="nvr1"][0]["password"])'
 }
+# Checks for wait_for, run anew on every try.
+requested() { [ "$(requests "$1")" -gt 0 ]; }
+password_is() { [ "$(recorder_password)" = "$1" ]; }
 wait_for() { # seconds, description, command...
   local bound="$1" what="$2"; shift 2
   local end=$((SECONDS + bound))
@@ -78,22 +82,22 @@ for _ in 2 3 4 5 6; do                         # requirements and cabling: Next 
   xdotool key --window "$window" Return; sleep 0.5
 done
 # The selection page searches for 6 s; its probe reaches the simulated recorder.
-wait_for 15 "the recorder search" test "$(requests probe)" -gt 0
+wait_for 15 "the recorder search" requested probe
 sleep 7.5                                      # the search's 6 s and the list filling in
 click 470 557                                  # Next: the first (only) KVR-880X is chosen
-wait_for 15 "the login probe of the chosen recorder" test "$(requests verify)" -gt 0
+wait_for 15 "the login probe of the chosen recorder" requested verify
 sleep 2                                        # the password page decides its mode
 xwd -id "$window" -silent -out "$out/real-x-password-page.xwd" || true
-# Into each field with a click, typed key by key; Enter goes to the page's default button.
+# A click into the password field, typed key by key, Tab to the confirmation (the focus order),
+# typed again; Enter goes to the page's default button, Next.
 click 512 259
-xdotool type --delay 60 "Xorg2024pw"
-click 512 311
-xdotool type --delay 60 "Xorg2024pw"
+xdotool type --delay 60 "Xvfb2024pw"
+xdotool key Tab
+xdotool type --delay 60 "Xvfb2024pw"
 xwd -id "$window" -silent -out "$out/real-x-password-typed.xwd" || true
 xdotool key Return
-wait_for 20 "the typed password set on the recorder" \
-  test "$(recorder_password)" = "Xorg2024pw"
+wait_for 20 "the typed password set on the recorder" password_is "Xvfb2024pw"
 # The next page (time zone) asks the recorder for its zones with the new password.
-wait_for 20 "the time-zone page reading the zone list" test "$(requests timezonelist)" -gt 0
+wait_for 20 "the time-zone page reading the zone list" requested timezonelist
 kill -0 "$wizard_pid" || fail "the wizard ended on its own"
 echo "real-X run: START to the time-zone page with X input; the recorder took the typed password"
