@@ -143,11 +143,20 @@ QString ComboText(WizardDriver& d, const QString& name) {
 // Pages 1 to 7: the language, the requirements, the four cabling pages and the recorder.
 void ToRecorder(WizardDriver& d, StepLog& log) {
     log.Step("language", [&] {
-        // Opened and chosen from the list as a person does; every run starts in English.
+        // Opened and chosen from the list as a person does: English heads the list.
         return d.WaitForPage(1, 10s) && d.Click(QStringLiteral("Select a language")) &&
-               d.Key(Qt::Key_Home) && d.Key(Qt::Key_Return) &&
-               d.WaitUntil([&] { return ComboText(d, QStringLiteral("Select a language")) != ""; },
-                           3s, "a language chosen") &&
+               d.Key(Qt::Key_End) && d.Key(Qt::Key_Home) && d.Key(Qt::Key_Return) &&
+               d.WaitUntil(
+                   [&] {
+                       return ComboText(d, QStringLiteral("Select a language")) == "English" &&
+                              !d.OnUi([] {
+                                  for (QWidget* w : QApplication::allWidgets())
+                                      if (w->inherits("CComboBoxList") && w->isVisible())
+                                          return true;
+                                  return false;
+                              });
+                   },
+                   3s, "English chosen and the list closed") &&
                d.Click(QStringLiteral("START")) && d.WaitForPage(2, 5s);
     });
     const char* setup[] = {"requirements", "drives", "power", "network", "led"};
