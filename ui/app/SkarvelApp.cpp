@@ -12,9 +12,16 @@ CSkarvelApp::CSkarvelApp(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(true);
 }
 
-int CSkarvelApp::Run() {
+int CSkarvelApp::Run(const std::function<void(CSkarvelDlg&)>& shown) {
     const auto report = FirstFrameReport::FromEnvironment(); // start-up benchmark only
     CSkarvelDlg window;
     window.show();
+    if (shown)
+        shown(window);
     return exec();
+}
+
+int RunSkarvel(int& argc, char** argv, const std::function<void(CSkarvelDlg&)>& shown) {
+    CSkarvelApp app(argc, argv);
+    return app.Run(shown);
 }

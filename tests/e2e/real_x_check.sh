@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The wizard program itself under a virtual X server (Xvfb) with real X input from xdotool, from
+# START to the password page and through it: what only a real window shows (the shaped window
+# taking clicks, keyboard focus landing in the fields, typing reaching them) is covered here.
+# Runs inside scripts/netns (SKARVEL_SIM_STATE); the recorder of demo.json takes the password.
+#   real_x_check.sh SKARVEL_BINARY OUT_FOLDER
+set -euo pipefail
+wizard="$1"
+out="$2"
+mkdir -p "$out"
+for tool in Xvfb xdotool xwd; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d /tmp/skarvel-realx-XXXXXX)"
+xvfb_pid=""
+wizard_pid=""
+cleanup() {
+  local status=$?
+  if [ -n "$wizard_pid" ]; then kill "$wizard_pid" 2>/dev/null || true; wait "$wizard_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+# A display number the server picks itself, so parallel runs never collide.
+exec 9>"$work/display"
+Xvfb -displayfd 9 -screen 0 1280x800x24 -nolisten tcp -auth /dev/null >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+fail() {
+  echo "real-X run: $*"
+  xwd -root -silent -out "$out/real-x-failure.xwd" 2>/dev/null || true
+  echo "  the recorder's password now: [$(recorder_password 2>/dev/null)]"
+  echo "  screen saved to $out/real-x-failure.xwd; the simulator's requests:"
+  python3 -c 'import json,os; print(json.load(open(os.environ["SKARVEL_SIM_STATE"]))["requests"])' || true
+  exit 1
+}
+
+# A recorder request count from the simulator's state.
+requests() {
+  python3 - "$1" <<'PY'
+import json, os, sys
+state = json.load(open(os.environ["SKARVEL_SIM_STATE"]))
+print(state.get("requests", {}).get("nvr1", {}).get(sys.argv[1], 0))
+PY
+}
+recorder_password() {
+  python3 -c 'import json,os; s=json.load(open(os.environ["SKARVEL_SIM_STATE"])); print([r for r in s["recorders"] if r["id"]=="nvr1"][0]["password"])'
+}
+# Checks for wait_for, run anew on every try.
+requested() { [ "$(requests "$1")" -gt 0 ]; }
+password_is() { [ "$(recorder_password)" = "$1" ]; }
+wait_for() { # seconds, description, command...
+  local bound="$1" what="$2"; shift 2
+  local end=$((SECONDS + bound))
+  until "$@"; do [ $SECONDS -lt $end ] || fail "$what: not within ${bound} s"; sleep 0.2; done
+}
+
+export HOME="$work/home" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME"
+unset XDG_DESKTOP_DIR XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+"$wizard" >"$work/wizard.log" 2>&1 &
+wizard_pid=$!
+
+window=""
+find_window() { window="$(xdotool search --onlyvisible --name '^Setup Wizard$' 2>/dev/null | head -n1)"; [ -n "$window" ]; }
+wait_for 20 "the wizard's window on screen" find_window
+eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+[ "$WIDTH" = 874 ] && [ "$HEIGHT" = 654 ] || fail "window is ${WIDTH}x${HEIGHT}, not 874x654"
+sleep 1 # the page host opens 50 ms after the window; its first paint follows
+
+# Clicks a point of the 860 x 640 page host (at 7, 7 inside the shadowed window).
+click() { xdotool mousemove --sync $((X + 7 + $1)) $((Y + 7 + $2)) click 1; sleep 0.4; }
+
+click 574 401                                  # START (home page)
+for _ in 2 3 4 5 6; do                         # requirements and cabling: Next has the focus
+  xdotool key --window "$window" Return; sleep 0.5
+done
+# The selection page searches for 6 s; its probe reaches the simulated recorder.
+wait_for 15 "the recorder search" requested probe
+sleep 7.5                                      # the search's 6 s and the list filling in
+click 470 557                                  # Next: the first (only) KVR-880X is chosen
+wait_for 15 "the login probe of the chosen recorder" requested verify
+sleep 2                                        # the password page decides its mode
+xwd -id "$window" -silent -out "$out/real-x-password-page.xwd" || true
+# A click into the password field, typed key by key, Tab to the confirmation (the focus order),
+# typed again; Enter goes to the page's default button, Next.
+click 512 259
+xdotool type --delay 60 "Xvfb2024pw"
+xdotool key Tab
+xdotool type --delay 60 "Xvfb2024pw"
+xwd -id "$window" -silent -out "$out/real-x-password-typed.xwd" || true
+xdotool key Return
+wait_for 20 "the typed password set on the recorder" password_is "Xvfb2024pw"
+# The next page (time zone) asks the recorder for its zones with the new password.
+wait_for 20 "the time-zone page reading the zone list" requested timezonelist
+kill -0 "$wizard_pid" || fail "the wizard ended on its own"
+echo "real-X run: START to the time-zone page with X input; the recorder took the typed password"
