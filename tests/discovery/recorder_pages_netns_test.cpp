@@ -100,6 +100,17 @@ TEST_F(RecorderPagesNetns, SelectionListsEachRecorderOncePerAdapter) {
     EXPECT_EQ(page->List()->Row(page->List()->CheckedRow()).mac, "00:1b:fe:88:00:10");
 }
 
+TEST_F(RecorderPagesNetns, NextPressedAsTheRowsAppearIsKept) {
+    auto* page = qobject_cast<CNvrSearchDlg*>(host_->ShownPage());
+    ASSERT_NE(page, nullptr);
+    // The rows are shown and Next enabled while the search still lingers.
+    ASSERT_TRUE(WaitUntil([&] { return page->List()->RowCount() > 0; }));
+    ASSERT_TRUE(page->Searching()) << "the linger ended before Next could be pressed in it";
+    ASSERT_TRUE(page->NextButton()->isEnabled());
+    QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 8; }, 3000));
+}
+
 TEST_F(RecorderPagesNetns, BlankRecorderGetsTheNewPassword) {
     auto* search = ChooseRecorder("10.77.0.10");
     ASSERT_NE(search, nullptr);

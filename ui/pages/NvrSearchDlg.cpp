@@ -142,6 +142,7 @@ void CNvrSearchDlg::StartSearch() {
     list_->Clear();
     notice_->hide();
     searching_ = true;
+    nextPending_ = false;
     SetBusy(true);
     // The host's search outlives the page; the job only polls it and posts to the page.
     worker_.Start(
@@ -177,6 +178,10 @@ void CNvrSearchDlg::SearchEnded() {
     next_->setEnabled(list_->CheckedRow() >= 0);
     list_->update();
     searching_ = false;
+    if (nextPending_) {
+        nextPending_ = false;
+        GoNext();
+    }
 }
 
 PopupParams CNvrSearchDlg::MacParams() const {
@@ -206,8 +211,12 @@ bool CNvrSearchDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
 }
 
 void CNvrSearchDlg::GoNext() {
-    if (searching_)
+    // Next is enabled as soon as the rows are shown, while the search still lingers for a
+    // moment: a press then is kept for when it ends instead of being lost.
+    if (searching_) {
+        nextPending_ = next_->isEnabled() && list_->CheckedRow() >= 0;
         return;
+    }
     const int row = list_->CheckedRow();
     if (row < 0)
         return;

@@ -55,5 +55,6 @@ private:
     int firstSearchTimer_ = 0;
     bool autoStartDone_ = false;
     bool searching_ = false;
+    bool nextPending_ = false; // Next pressed while the search lingered after its rows
     Worker worker_; // last, so it is stopped before the widgets it posts to go
 };
