@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(AddressTextOf(r).size() <= 15);
         FUZZ_CHECK(MacTextOf(r).size() == 17);
     }
-    // A closed collector takes nothing more.
+    // A closed collector takes nothing more and counts nothing more.
     const uint8_t late[kSearchReplySize] = {};
     collector.Add(late, sizeof late);
     SearchCounts after;
-    FUZZ_CHECK(collector.Close(after).empty() && after.received == 0);
+    FUZZ_CHECK(collector.Close(after).empty() && after.received == counts.received);
     return 0;
 }
