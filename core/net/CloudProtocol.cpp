@@ -2,6 +2,8 @@
 
 #include "core/codec/FormEncode.h"
 
+#include <climits>
+
 namespace cloud {
 namespace {
 constexpr const char* kFormType = "Content-Type: application/x-www-form-urlencoded";
@@ -13,6 +15,9 @@ bool Contains(std::string_view text, std::string_view part) {
 std::string Field(std::string_view name, std::string_view value) {
     return "&" + std::string(name) + "=" + FormEncode(value);
 }
+
+// One more refusal; the counter stops at the int range rather than overflowing.
+int OneMore(int errCount) { return errCount < INT_MAX ? errCount + 1 : errCount; }
 
 std::string Preamble() {
     return std::string("client=") + kClient + Field("wizard_version", kWizardVersion) +
@@ -51,17 +56,17 @@ int JudgeReply(Kind kind, std::string_view reply, int errCount) {
     switch (kind) {
     case Kind::SignUp:
         if (Contains(reply, "SIGNUPERR"))
-            return errCount + 1;
+            return OneMore(errCount);
         break;
     case Kind::SignIn:
         if (Contains(reply, "SIGNINERR001"))
             return errCount;
         if (Contains(reply, "SIGNINERR"))
-            return errCount + 1;
+            return OneMore(errCount);
         break;
     case Kind::Bind:
         if (Contains(reply, "BINDERR"))
-            return errCount + 1;
+            return OneMore(errCount);
         break;
     }
     return Contains(reply, "success") ? 0 : errCount;

@@ -17,6 +17,7 @@
 #include "core/discovery/CommandChannel.h"
 #include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
+#include "core/net/PortalReply.h"
 
 #include <array>
 #include <atomic>
@@ -147,9 +148,7 @@ public:
 
 private:
     std::optional<std::string> NotReadyAnswer() const;
-    struct Portal {
-        std::string status, access, url, number, dfp, model, localLink;
-    };
+    using Portal = PortalReply;
 
     void RunCommand();
     void Cancel();     // makes a running worker end at once

@@ -4,6 +4,7 @@
 
 #include "core/codec/Base64.h"
 #include "core/net/CommandTargets.h"
+#include "core/net/PortalReply.h"
 #include "core/net/ReplyParser.h"
 #include "core/codec/TextEncoding.h"
 
@@ -162,17 +163,10 @@ void CNvrDevice::RunQueryPortal() {
     std::string reply;
     if (!Fetch(targets::kPortal, reply))
         return;
-    ReplyParser parser(FromDeviceText(reply));
-    parser.SplitPairs("\r\n");
+    PortalReply parsed = ParsePortalReply(reply);
     {
         std::lock_guard lock(resultsMutex_);
-        portal_.status = parser.Value("status");
-        portal_.access = parser.Value("access");
-        portal_.url = parser.Value("portal_url");
-        portal_.number = parser.Value("portal_number");
-        portal_.dfp = parser.Value("portal_dfp");
-        portal_.model = parser.Value("model");
-        portal_.localLink = parser.Value("localhyperlink");
+        portal_ = std::move(parsed);
     }
     Finish(CHANNEL_READY);
 }

@@ -1,6 +1,7 @@
 #include "core/setup/SnapshotReader.h"
 
 #include "core/net/HttpGet.h"
+#include "core/setup/SnapshotBody.h"
 
 #include <array>
 
@@ -11,7 +12,7 @@ std::optional<std::string> ReadSnapshot(HttpGet& http, std::stop_token stop, siz
     int status = 0;
     if (http.QueryStatusCode(status) && status != 200)
         return std::nullopt;
-    std::string picture;
+    SnapshotBody body(limit);
     std::array<char, HttpGet::kChunkSize> chunk;
     for (;;) {
         size_t count = 0;
@@ -19,11 +20,8 @@ std::optional<std::string> ReadSnapshot(HttpGet& http, std::stop_token stop, siz
             return std::nullopt;
         if (count == 0)
             break;
-        if (picture.size() + count > limit)
+        if (!body.Append(chunk.data(), count))
             return std::nullopt; // the next request starts afresh; the rest is not read
-        picture.append(chunk.data(), count);
     }
-    if (picture.empty())
-        return std::nullopt;
-    return picture;
+    return body.Finish();
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 const std::string kPreamble = "client=wizard&wizard_version=KVR-880X_V%202.01.00&lang=en";
 
@@ -59,6 +61,8 @@ TEST(CloudProtocol, ErrorCounterTable) {
         {K::Bind, "<html>gateway error</html>", 5, 5},
         // An error code wins over a "success" word later in the text.
         {K::SignUp, "SIGNUPERR006 ... success", 0, 1},
+        // The counter stops at the top of its range instead of overflowing.
+        {K::Bind, "BINDERR003", INT_MAX, INT_MAX},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cloud::JudgeReply(c.kind, c.reply, c.before), c.after) << c.reply;

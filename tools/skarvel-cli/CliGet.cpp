@@ -4,70 +4,35 @@
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "tools/skarvel-cli/CliCommands.h"
+#include "tools/skarvel-cli/GetArguments.h"
 #include "tools/skarvel-cli/PasswordArgument.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 constexpr const char* kUsage =
     "usage: skarvel-cli get [--secure] [--port N] [--user U] [--password P|-] [--timeout MS] "
     "HOST TARGET\n";
-
-bool ParseNumber(const char* text, long min, long max, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && out >= min && out <= max;
-}
 } // namespace
 
 int CliGet(int argc, char** argv) {
-    bool secure = false;
-    long port = 0, timeoutMs = 15000;
-    std::string user, password;
-    std::vector<const char*> positional;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(arg, "--secure")) {
-            secure = true;
-        } else if (!std::strcmp(arg, "--port") && hasValue) {
-            if (!ParseNumber(argv[++i], 0, 65535, port)) {
-                std::fprintf(stderr, "skarvel-cli get: --port wants 0 to 65535\n");
-                return 1;
-            }
-        } else if (!std::strcmp(arg, "--timeout") && hasValue) {
-            if (!ParseNumber(argv[++i], 0, 600000, timeoutMs)) {
-                std::fprintf(stderr, "skarvel-cli get: --timeout wants milliseconds\n");
-                return 1;
-            }
-        } else if (!std::strcmp(arg, "--user") && hasValue) {
-            user = argv[++i];
-        } else if (!std::strcmp(arg, "--password") && hasValue) {
-            password = argv[++i];
-            std::string why;
-            if (!ReadPasswordArgument(password, stdin, why)) {
-                std::fprintf(stderr, "skarvel-cli get: %s\n", why.c_str());
-                return 1;
-            }
-        } else if (arg[0] == '-' && arg[1] == '-') {
-            std::fprintf(stderr, "skarvel-cli get: unknown or incomplete option %s\n%s", arg,
-                         kUsage);
-            return 1;
-        } else {
-            positional.push_back(arg);
-        }
-    }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
+    GetArguments args;
+    std::string why;
+    if (!ParseGetArguments(argc, argv, args, why)) {
+        std::fprintf(stderr, "skarvel-cli get: %s\n%s", why.c_str(), kUsage);
         return 1;
     }
-    const std::string host = positional[0], target = positional[1];
+    if (!ReadPasswordArgument(args.password, stdin, why)) {
+        std::fprintf(stderr, "skarvel-cli get: %s\n", why.c_str());
+        return 1;
+    }
+    const bool secure = args.secure;
+    const long port = args.port, timeoutMs = args.timeoutMs;
+    const std::string &user = args.user, &password = args.password;
+    const std::string host = args.host, target = args.target;
 
     HttpGet http;
     if (!http.Connect(host, user, password, uint32_t(timeoutMs), secure ? 1 : 0, int(port))) {
