@@ -154,10 +154,13 @@ private:
         return shown != number ? "page " + std::to_string(shown) : otherwise;
     }
 
-    // The person's way back: the shown page's Back button moves to another page.
+    // The person's way back: the shown page's Back button moves to another page. The summary
+    // has no Back; its FINISH must end the wizard instead.
     void CheckBackStillWorks() {
         QTest::qWait(50);
         const int before = host_->ShownPageNumber();
+        if (before == 14)
+            return Finish(false);
         CAmbelButton* back = ButtonWithId(host_->ShownPage(), IDC_BACK);
         if (!back || !back->isEnabled()) {
             Fail("no working Back button on page " + std::to_string(before));
@@ -346,6 +349,7 @@ private:
         if (row < 0)
             return "camera " + address + " not listed";
         std::string seen = "no pop-up";
+        bool handled = false;
         WhenShown<CCameraPwdPage>([&](CCameraPwdPage* popup) {
             popup->PasswordBox()->setText(password);
             if (auto* create = qobject_cast<CCameraPwd2Page*>(popup))
@@ -363,8 +367,14 @@ private:
                 if (!WaitUntil([&] { return !open || !open->isVisible(); }, 3000))
                     Fail("the password pop-up did not close");
             }
+            handled = true;
         });
-        list->ClickBox(row); // returns once the pop-up has closed
+        list->ClickBox(row);
+        // The pop-up may open from a posted message: the callback above uses this frame, so
+        // wait for it to end (or for WhenShown to have given up, after two seconds).
+        WaitUntil([&] { return handled; }, Bound() + 10000);
+        if (!handled)
+            WaitUntil([] { return false; }, 2500);
         if (seen == "no pop-up" || seen.rfind("pop-up open", 0) == 0)
             if (list->RowAt(row).checked)
                 seen = "ticked";
@@ -417,10 +427,13 @@ private:
                 return frames > 0 ? std::string("pictures") : std::string("no picture");
             });
             const auto escape = Clock::now();
+            QPointer<CPreviewPage> open = preview;
             QTest::keyClick(preview, Qt::Key_Escape);
+            WaitUntil([&] { return !open || !open->isVisible(); }, 5000);
             closing = Since(escape);
         });
-        list->ClickPreview(RowOf(list, camera)); // returns once the preview has closed
+        list->ClickPreview(RowOf(list, camera));
+        WaitUntil([&] { return closing >= 0; }, Bound() + 10000); // the callback uses this frame
         if (closing < 0)
             Fail("the preview did not open");
         else if (closing > 3)
@@ -452,6 +465,9 @@ private:
             page->FirstNameField()->setText("Zoë");
             page->LastNameField()->setText("Ng");
             QTest::mouseClick(page->TermsBox(), Qt::LeftButton);
+            // The tick reaches the page as a posted message; Next stays off until then.
+            if (!WaitUntil([&] { return page->NextButton()->isEnabled(); }, 3000))
+                return Fail("ticking the terms did not enable Next");
         }
         auto start = Clock::now();
         QTest::mouseClick(page->NextButton(), Qt::LeftButton); // returns after the sequence
@@ -462,16 +478,17 @@ private:
                                                : "error: " + page->ErrorText().toStdString();
         });
         if (Opt("then") == "finish" && host_->ShownPageNumber() == 14)
-            Finish();
+            Finish(true);
     }
-    // The summary's FINISH ends the wizard.
-    void Finish() {
+    // The summary's FINISH ends the wizard; `said` adds that to what was seen.
+    void Finish(bool said) {
         auto* summary = Shown<CSummaryDlg>();
         QSignalSpy done(host_, &CInterDialog::finished);
         QTest::mouseClick(summary->FinishButton(), Qt::LeftButton);
         if (!WaitUntil([&] { return done.count() == 1; }, 5000))
             Fail("FINISH did not end the wizard");
-        out_.seen += ", finished";
+        else if (said)
+            out_.seen += ", finished";
     }
 
     const FaultScenario& s_;
