@@ -198,10 +198,11 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
             ASSERT_TRUE(c.start(nvr, Port()));
             const int state = Wait();
             // The fetch-only commands do not look at the status unless it is 401 or 409; camera
-            // adds and deletes do, so a refused one is never counted as done.
+            // adds and deletes do, so a refused one is never counted as done, and so does the
+            // format poll, whose error page would otherwise read as "no progress yet".
             const std::string name = c.name;
             bool statusBlind = status == 500;
-            for (const char* code : {"2031", "2030", "2012", "2010", "2011"})
+            for (const char* code : {"2031", "2030", "2012", "2010", "2011", "2008"})
                 statusBlind = statusBlind && name.rfind(code, 0) != 0;
             EXPECT_EQ(state, statusBlind ? CHANNEL_READY : CHANNEL_FAILED);
             if (state == CHANNEL_FAILED) {
@@ -210,7 +211,7 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
                 EXPECT_EQ(nvr.NextCameraEntry(), "");
             }
         }
-        EXPECT_EQ(nvr.FormatStatus(), status == 500 ? 0 : 3) << "a failed poll keeps the old status";
+        EXPECT_EQ(nvr.FormatStatus(), 3) << "a failed poll keeps the old status";
     }
 }
 
