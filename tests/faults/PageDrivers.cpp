@@ -260,9 +260,10 @@ private:
         start = Clock::now();
         QTest::keyClick(page->PasswordField(), Qt::Key_Return); // returns after the exchange
         Observe(start, [&] {
-            return PageOr(8, page->ErrorText().isEmpty()
-                                 ? std::string("no message")
-                                 : "error: " + page->ErrorText().toStdString());
+            if (host_->ShownPageNumber() != 8) // the page is gone: read nothing of it
+                return PageOr(8, {});
+            return page->ErrorText().isEmpty() ? std::string("no message")
+                                               : "error: " + page->ErrorText().toStdString();
         });
     }
 
