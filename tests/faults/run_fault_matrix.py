@@ -13,6 +13,7 @@ import copy
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -64,12 +65,21 @@ def run_row(args, world, row, folder):
     cmd = [args.netns, "run", "--sim", args.sim, "--scenario", scenario, "--",
            args.runner, row_file, result_file]
     started = time.monotonic()
+    # A session of its own, so a run that overstays is ended with SIGTERM as a whole and
+    # scripts/netns still removes its namespaces.
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            start_new_session=True)
     try:
-        proc = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              timeout=row["bound"] + 120)
-        status, output = proc.returncode, proc.stdout.decode(errors="replace")
-    except subprocess.TimeoutExpired as e:
-        status, output = -1, (e.stdout or b"").decode(errors="replace") + "\n(timed out)"
+        out, _ = proc.communicate(timeout=row["bound"] + 120)
+        status, output = proc.returncode, out.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGTERM)
+        try:
+            out, _ = proc.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            out, _ = proc.communicate()
+        status, output = -1, out.decode(errors="replace") + "\n(timed out)"
     result = {"name": row["name"], "expected": row["expect"], "seen": "", "seconds": 0,
               "failures": []}
     if os.path.exists(result_file):
