@@ -131,6 +131,13 @@ void CNvrDevice::RunPollFormat() {
     std::string reply;
     if (!Fetch(targets::kFormatPoll, reply))
         return;
+    // An error page has no "status" and would read as "not answered yet": the run would poll
+    // it thousands of times instead of telling the person the format failed.
+    int code = 0;
+    if (http_.QueryStatusCode(code) && code != 200) {
+        Finish(CHANNEL_FAILED, "the recorder answered " + http_.StatusLine());
+        return;
+    }
     ReplyParser parser(reply);
     parser.SplitPairs("\r\n");
     formatStatus_.store(parser.Number("status"), std::memory_order_release);

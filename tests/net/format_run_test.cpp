@@ -105,6 +105,9 @@ TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
         // A progress poll fails.
         {"poll refused", {{200, "result=ok"}}, {{200, "status=30"}, {409, ""}},
          {kBay0, kPoll, kPoll}},
+        // A poll answered with a server error page: failed, not "no answer yet" again.
+        {"poll error page", {{200, "result=ok"}},
+         {{200, "status=30"}, {500, "500 Internal Server Error"}}, {kBay0, kPoll, kPoll}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

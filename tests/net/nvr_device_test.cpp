@@ -198,10 +198,12 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
             ASSERT_TRUE(c.start(nvr, Port()));
             const int state = Wait();
             // Reads do not look at the status unless it is 401 or 409; changes (formats, camera
-            // adds and deletes, registration) do, so a refused one is never counted as done.
+            // adds and deletes, registration) do, so a refused one is never counted as done, and
+            // so does the format poll, whose error page would otherwise read as "no progress yet".
             const std::string name = c.name;
             bool statusBlind = status == 500;
-            for (const char* code : {"2031", "2030", "2012", "2010", "2011", "2006", "2007", "2016"})
+            for (const char* code :
+                 {"2031", "2030", "2012", "2010", "2011", "2006", "2007", "2016", "2008"})
                 statusBlind = statusBlind && name.rfind(code, 0) != 0;
             EXPECT_EQ(state, statusBlind ? CHANNEL_READY : CHANNEL_FAILED);
             if (state == CHANNEL_FAILED) {
@@ -210,7 +212,7 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
                 EXPECT_EQ(nvr.NextCameraEntry(), "");
             }
         }
-        EXPECT_EQ(nvr.FormatStatus(), status == 500 ? 0 : 3) << "a failed poll keeps the old status";
+        EXPECT_EQ(nvr.FormatStatus(), 3) << "a failed poll keeps the old status";
     }
 }
 
