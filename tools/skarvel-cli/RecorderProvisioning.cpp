@@ -134,12 +134,23 @@ RecorderProvisioning::RecorderProvisioning(const ProvisionPlan& plan, std::strin
     login_.password = plan_.adminPassword;
 }
 
+RecorderProvisioning::Outcome RecorderProvisioning::RunStep(int step, std::stop_token stop) {
+    switch (step) {
+    case kPasswordStep:
+        return Password(stop);
+    case kZoneStep:
+        return TimeZone(stop);
+    case kDisksStep:
+        return Disks(stop);
+    case kCamerasStep:
+        return Cameras(stop);
+    case kCloudStep:
+        return Cloud(stop);
+    }
+    return {StepStatus::Failed, "no such step"};
+}
+
 void RecorderProvisioning::Run(std::stop_token stop) {
-    using StepFn = Outcome (RecorderProvisioning::*)(std::stop_token);
-    static constexpr StepFn kSteps[kStepCount] = {
-        &RecorderProvisioning::Password, &RecorderProvisioning::TimeZone,
-        &RecorderProvisioning::Disks, &RecorderProvisioning::Cameras,
-        &RecorderProvisioning::Cloud};
     std::string abandon; // why the remaining steps are not run
     for (int step = 0; step < kStepCount; ++step) {
         if (stop.stop_requested() && abandon.empty())
@@ -156,7 +167,7 @@ void RecorderProvisioning::Run(std::stop_token stop) {
             std::lock_guard lock(mutex_);
             steps_[static_cast<size_t>(step)].status = StepStatus::Running;
         }
-        Outcome out = (this->*kSteps[step])(stop);
+        Outcome out = RunStep(step, stop);
         Finish(step, out.status, out.why);
         if (out.unreachable)
             abandon = "the recorder stopped answering";

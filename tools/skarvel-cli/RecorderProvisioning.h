@@ -55,6 +55,7 @@ private:
         bool unreachable = false; // the recorder stopped answering: later steps are not run
     };
 
+    Outcome RunStep(int step, std::stop_token stop);
     Outcome Password(std::stop_token stop);
     Outcome TimeZone(std::stop_token stop);
     Outcome Disks(std::stop_token stop);
