@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <fstream>
 #include <thread>
 
@@ -41,8 +43,51 @@ int Rank(QWidget* w) {
 bool Shown(QWidget* w) { return w->isVisible() && !w->visibleRegion().isEmpty(); }
 } // namespace
 
+namespace {
+// Calls from the script thread wait in a queue of our own, under a std::mutex; a posted
+// wake-up, made and freed wholly inside Qt, makes the UI thread take them one at a time in
+// order. Handing the call itself through Qt's posted events left the hand-over to Qt's own
+// locks and reference counts, which TSan cannot see, so it reported the call's data as raced.
+// One at a time, because a call may open a pop-up whose nested loop runs the later ones.
+class UiCalls : public QObject {
+    Q_OBJECT
+public:
+    void Add(std::function<void()> call) {
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(std::move(call));
+        }
+        QMetaObject::invokeMethod(this, "RunQueued", Qt::QueuedConnection);
+    }
+
+    Q_INVOKABLE void RunQueued() {
+        for (;;) {
+            std::function<void()> call;
+            {
+                std::lock_guard lock(mutex_);
+                if (calls_.empty())
+                    return;
+                call = std::move(calls_.front());
+                calls_.pop_front();
+            }
+            call();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> calls_;
+};
+} // namespace
+
 void PostToUi(QObject* context, std::function<void()> call) {
-    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+    // One queue for the run, living on the context's thread; left for the process's end.
+    static UiCalls* calls = [context] {
+        auto* c = new UiCalls;
+        c->moveToThread(context->thread());
+        return c;
+    }();
+    calls->Add(std::move(call));
 }
 
 bool OnUiThread(const QObject* context) { return QThread::currentThread() == context->thread(); }
@@ -288,3 +333,5 @@ void WizardDriver::Close() {
         QCoreApplication::exit(code);
     });
 }
+
+#include "WizardDriver.moc"

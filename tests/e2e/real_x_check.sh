@@ -38,6 +38,8 @@ fail() {
   echo "  the recorder's password now: [$(recorder_password 2>/dev/null)]"
   echo "  screen saved to $out/real-x-failure.xwd; the simulator's requests:"
   python3 -c 'import json,os; print(json.load(open(os.environ["SKARVEL_SIM_STATE"]))["requests"])' || true
+  echo "  the wizard's own output, last lines:"
+  tail -n 60 "$work/wizard.log" 2>/dev/null | sed 's/^/    /' || true
   exit 1
 }
 
