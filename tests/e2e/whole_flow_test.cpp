@@ -278,7 +278,9 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
     log.Step("cloud", [&] {
         c.cloudPageShown = true;
         const QString pw = QString::fromStdString(c.cloudPassword);
+        // The form changes once the page has taken the choice: type only into the sign-up one.
         return d.Click(QStringLiteral("I want to sign up for a new account.")) &&
+               d.Find(QStringLiteral("First Name")) != nullptr &&
                d.Type(QStringLiteral("E-mail:"), QString::fromStdString(c.email)) &&
                d.Type(QStringLiteral("Password:"), pw) &&
                d.Type(QStringLiteral("Confirm Password:"), pw) &&
