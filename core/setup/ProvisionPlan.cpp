@@ -40,8 +40,8 @@ std::string Join(const std::string& where, const std::string& key) {
 void OnlyKeys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
     if (!j.is_object())
         Fail(where, "wants an object");
-    for (const auto& [key, value] : j.items()) {
-        (void)value;
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             Fail(Join(where, key), "unknown key");
     }
