@@ -1,5 +1,5 @@
-// skarvel-cli's argument lists of any content (split at NUL bytes into arguments): the parts
-// every recorder command and `get` read before anything is sent.
+// skarvel-cli's argument lists of any content (split at NUL bytes into arguments): what every
+// recorder command and `get` read from them before anything is sent.
 #include "FuzzCheck.h"
 #include "tools/skarvel-cli/GetArguments.h"
 #include "tools/skarvel-cli/RecorderArguments.h"
