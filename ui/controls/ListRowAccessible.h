@@ -1,4 +1,4 @@
-// One row of a drawn list (part -1), or one button inside that row (part 0, 1, ...), as an
+// One row of a drawn list (button index -1), or one button inside that row (index 0, 1, ...), as an
 // object of the accessibility tree. It reads the row live from the list, so it follows changes;
 // it is valid while the list exists and still has that row.
 #pragma once
