@@ -15,6 +15,7 @@
 #include "ui/app/SkarvelDlg.h"
 #include "ui/app/TransparentPage.h"
 #include "ui/pages/WizardPage.h"
+#include "tools/SampleRun.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -49,24 +50,6 @@ double ThreadCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// What a run has gathered by the last pages, so they show as in use rather than empty.
-void FillSampleRun(CInterDialog& host) {
-    host.Cloud().access = "1";
-    host.Cloud().status = "0";
-    host.Cloud().portalHost = "cloud.myquenor.test";
-    host.Cloud().deviceNumber = "Q880X0010";
-    CWizardData& data = host.Data();
-    data.nvrAddress = "127.0.0.1";
-    data.adminPassword = "Secret12";
-    data.cloudEmail = "jane.doe@example.com";
-    for (const char* address : {"127.0.0.21", "127.0.0.22", "127.0.0.23"}) {
-        auto camera = std::make_unique<CameraRecord>();
-        camera->model = "KCM-5600X";
-        camera->address = address;
-        camera->selected = 1;
-        data.cameras.push_back(std::move(camera));
-    }
-}
 
 PopupParams ParamsFor(int kind) {
     PopupParams p;

@@ -39,6 +39,7 @@
 #include "ui/controls/WaitingPage.h"
 #include "ui/app/UiText.h"
 #include "ScaleReport.h"
+#include "tools/SampleRun.h"
 
 #include <atomic>
 
@@ -55,25 +56,6 @@ struct Shot {
     PopupParams params;
 };
 
-// What a run would have gathered by pages 13 and 14, so they show as in use.
-void FillSampleRun(CInterDialog& host) {
-    host.Cloud().access = "1";
-    host.Cloud().status = "0";
-    host.Cloud().portalHost = "cloud.myquenor.test";
-    host.Cloud().deviceNumber = "Q880X0010";
-    CWizardData& data = host.Data();
-    data.nvrAddress = "192.168.1.20";
-    data.adminPassword = "Secret12";
-    data.cloudEmail = "jane.doe@example.com";
-    data.cloudPassword = "Cloud-Pass1";
-    for (const char* address : {"192.168.1.21", "192.168.1.22", "192.168.1.23"}) {
-        auto camera = std::make_unique<CameraRecord>();
-        camera->model = "KCM-5600X";
-        camera->address = address;
-        camera->selected = 1;
-        data.cameras.push_back(std::move(camera));
-    }
-}
 
 bool Render(const Shot& shot, const QString& out) {
     // Screenshots never search: no adapters, so nothing leaves the machine.
