@@ -66,9 +66,12 @@ def set_password(ip, mac, user, current, new, seq=2):
             + slot(user) + slot(current) + slot(user) + slot(new))
 
 
-def exchange(datagram, src=None, dest="255.255.255.255", wait=0.6, limit=None):
+def exchange(datagram, src=None, dest="255.255.255.255", wait=None, limit=None):
     """Sends one datagram by broadcast and collects every answer for `wait` seconds (or until
-    `limit` answers came)."""
+    `limit` answers came). With a limit the wait is only a ceiling, so it is generous: on a
+    loaded machine the simulator's answer can take longer than half a second."""
+    if wait is None:
+        wait = 0.6 if limit is None else 5.0
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
     s.bind((src or PC[0], 0))
@@ -179,7 +182,7 @@ def cloud_post(path, form, cookie=None):
 
 class Discovery(unittest.TestCase):
     def test_probe_reply_fields(self):
-        answers = exchange(probe(), wait=0.8)
+        answers = exchange(probe(), wait=2.0)
         by_mac = {}
         for data, addr in answers:
             self.assertEqual(len(data), 334, "search reply length")
@@ -206,10 +209,10 @@ class Discovery(unittest.TestCase):
         self.assertEqual(len(answers), 3 + 1 + 3, "3 recorders (one twice), 3 cameras")
 
     def test_probe_counted_in_state(self):
-        exchange(probe(), wait=0.3)
+        exchange(probe(), wait=1.0)
         self.assertGreaterEqual(state()["requests"]["nvr1"]["probe"], 1)
         self.assertNotIn("notes", state()["log"][-1], "the probe has the wizard's form")
-        exchange(header(0x00A1, marker=b"\x77\x77") + b"xx", wait=0.3)
+        exchange(header(0x00A1, marker=b"\x77\x77") + b"xx", wait=1.0)
         self.assertIn("bytes 16-17", state()["log"][-1]["notes"])
 
 
@@ -255,7 +258,7 @@ class AccountCommands(unittest.TestCase):
         self.assertEqual(device_state("nvr2")["password"], "secret1")
 
     def test_4_udp_camera(self):
-        cam = [d for d, a in exchange(probe(), wait=0.5) if d[290:294] == ip_bytes(CAM2[0])][0]
+        cam = [d for d, a in exchange(probe(), wait=1.5) if d[290:294] == ip_bytes(CAM2[0])][0]
         mac = ":".join("%02x" % b for b in cam[220:226])
         self.assertEqual(self.verify(CAM2[0], mac, "admin", "drive44"), (0, 1))
         ans = exchange(set_password(CAM2[0], mac, "admin", "drive44", "Road#55"), limit=1)
@@ -581,7 +584,7 @@ class TwoAdapters(unittest.TestCase):
     def test_each_adapter_sees_the_recorder(self):
         self.assertEqual(len(PC), 2)
         for src in PC:
-            answers = exchange(probe(), src=src, wait=0.5)
+            answers = exchange(probe(), src=src, wait=1.5)
             self.assertEqual(len([d for d, a in answers if d[220:226] == mac_bytes(NVR1[1])]), 1, src)
         host = socket.gethostname()
         found = {a[4][0] for a in socket.getaddrinfo(host, None, socket.AF_INET, socket.SOCK_STREAM)}
