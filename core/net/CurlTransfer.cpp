@@ -1,8 +1,5 @@
 #include "core/net/CurlTransfer.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -15,21 +12,12 @@ constexpr size_t kPendingLimit = 512 * 1024;
 // Longest a wait goes without looking at the cancel flag, even if a wake-up were missed.
 constexpr int kPollSliceMs = 50;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool IsOpenSslBackend() {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    return info && info->ssl_version && std::strncmp(info->ssl_version, "OpenSSL", 7) == 0;
-}
-
 // Trusted chain required, dates not checked. The flag goes on this connection's context (not
 // the shared certificate store), so stricter requests on other connections keep their checks.
-CURLcode IgnoreCertificateDates(CURL*, void* sslContext, void*) {
-    X509_VERIFY_PARAM* param = SSL_CTX_get0_param(static_cast<SSL_CTX*>(sslContext));
-    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_NO_CHECK_TIME);
+CURLcode IgnoreCertificateDates(CURL*, void* sslContext, void* library) {
+    const auto* api = static_cast<const CurlLibrary*>(library);
+    X509_VERIFY_PARAM* param = api->ssl_ctx_get0_param(static_cast<SSL_CTX*>(sslContext));
+    api->x509_verify_param_set_flags(param, X509_V_FLAG_NO_CHECK_TIME);
     return CURLE_OK;
 }
 
@@ -56,14 +44,16 @@ CurlTransfer::~CurlTransfer() { Release(); }
 
 bool CurlTransfer::Open() {
     Release();
-    GlobalInit();
-    CURLM* multi = curl_multi_init();
-    CURL* easy = curl_easy_init();
+    api_ = CurlLibrary::Get(&error_);
+    if (!api_)
+        return false;
+    CURLM* multi = api_->multi_init();
+    CURL* easy = api_->easy_init();
     if (!multi || !easy) {
         if (easy)
-            curl_easy_cleanup(easy);
+            api_->easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
+            api_->multi_cleanup(multi);
         error_ = "the HTTP library could not be initialised";
         return false;
     }
@@ -77,12 +67,13 @@ void CurlTransfer::Release() {
     Drop();
     std::lock_guard lock(wakeMutex_);
     if (easy_)
-        curl_easy_cleanup(easy_);
+        api_->easy_cleanup(easy_);
     if (multi_)
-        curl_multi_cleanup(multi_);
+        api_->multi_cleanup(multi_);
     easy_ = nullptr;
     multi_ = nullptr;
-    curl_slist_free_all(headerList_);
+    if (headerList_)
+        api_->slist_free_all(headerList_);
     headerList_ = nullptr;
 }
 
@@ -90,12 +81,12 @@ void CurlTransfer::Cancel() {
     cancelled_.store(true, std::memory_order_release);
     std::lock_guard lock(wakeMutex_);
     if (multi_)
-        curl_multi_wakeup(multi_);
+        api_->multi_wakeup(multi_);
 }
 
 void CurlTransfer::Detach() {
     if (attached_)
-        curl_multi_remove_handle(multi_, easy_);
+        api_->multi_remove_handle(multi_, easy_);
     attached_ = false;
 }
 
@@ -118,66 +109,69 @@ void CurlTransfer::Fail(std::string why) {
 }
 
 void CurlTransfer::Configure(const Request& request) {
-    curl_easy_reset(easy_);
+    api_->easy_reset(easy_);
     errorBuffer_[0] = '\0';
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+    api_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    api_->easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
     // The target must reach the device as given: no "/../" squashing.
-    curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "DeziZIZ/1.0");
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api_->easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
+    api_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    api_->easy_setopt(easy_, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    api_->easy_setopt(easy_, CURLOPT_USERAGENT, "DeziZIZ/1.0");
+    api_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     // A cancel during a host-name lookup must not wait for the resolver thread (seconds against
     // a silent DNS server): it is left to finish on its own and frees what it holds itself.
-    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    api_->easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+    api_->easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (request.connectTimeoutMs > 0)
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+        api_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     receiveTimeoutMs_ = request.receiveTimeoutMs;
 
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    api_->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+    api_->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    api_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+    api_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    api_->easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+    api_->easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    api_->easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
 
     switch (request.tls) {
     case Tls::kAcceptAny:
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 0L);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 0L);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 0L);
         break;
     case Tls::kTrustedChain:
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 0L);
-        if (IsOpenSslBackend())
-            curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &IgnoreCertificateDates);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 0L);
+        if (api_->ssl_ctx_get0_param) {
+            api_->easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &IgnoreCertificateDates);
+            api_->easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, api_);
+        }
         break;
     case Tls::kStrict:
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+        api_->easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
         break;
     }
     if (!request.caFile.empty())
-        curl_easy_setopt(easy_, CURLOPT_CAINFO, request.caFile.c_str());
+        api_->easy_setopt(easy_, CURLOPT_CAINFO, request.caFile.c_str());
     if (!request.caDir.empty())
-        curl_easy_setopt(easy_, CURLOPT_CAPATH, request.caDir.c_str());
+        api_->easy_setopt(easy_, CURLOPT_CAPATH, request.caDir.c_str());
 
-    curl_slist_free_all(headerList_);
+    if (headerList_)
+        api_->slist_free_all(headerList_);
     headerList_ = nullptr;
     for (const std::string& line : request.headers)
-        headerList_ = curl_slist_append(headerList_, line.c_str());
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+        headerList_ = api_->slist_append(headerList_, line.c_str());
+    api_->easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
     if (request.method == "POST") {
         body_ = request.body;
-        curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, body_.data());
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
+        api_->easy_setopt(easy_, CURLOPT_POST, 1L);
+        api_->easy_setopt(easy_, CURLOPT_POSTFIELDS, body_.data());
+        api_->easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
     } else {
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        api_->easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     }
 }
 
@@ -188,7 +182,7 @@ bool CurlTransfer::Begin(const Request& request) {
         return false;
     }
     Configure(request);
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    if (api_->multi_add_handle(multi_, easy_) != CURLM_OK) {
         error_ = "the request could not be started";
         return false;
     }
@@ -208,13 +202,13 @@ bool CurlTransfer::Begin(const Request& request) {
 
 void CurlTransfer::CollectDone() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = api_->multi_info_read(multi_, &left)) {
         if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy_)
             continue;
         finished_ = true;
         if (msg->data.result != CURLE_OK) {
             failed_ = true;
-            error_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(msg->data.result);
+            error_ = errorBuffer_[0] ? errorBuffer_ : api_->easy_strerror(msg->data.result);
             certificateRefused_ = msg->data.result == CURLE_PEER_FAILED_VERIFICATION;
             if (certificateRefused_)
                 error_ = "the server's certificate was refused: " + error_;
@@ -234,9 +228,9 @@ template <typename Ready> bool CurlTransfer::Pump(Ready ready) {
         if (finished_)
             return true; // the caller looks at what arrived and how it ended
         int running = 0;
-        const CURLMcode rc = curl_multi_perform(multi_, &running);
+        const CURLMcode rc = api_->multi_perform(multi_, &running);
         if (rc != CURLM_OK) {
-            Fail(curl_multi_strerror(rc));
+            Fail(api_->multi_strerror(rc));
             return false;
         }
         CollectDone();
@@ -245,7 +239,7 @@ template <typename Ready> bool CurlTransfer::Pump(Ready ready) {
 
         if (!connected_) { // the connection is up: the wait for the peer's answer starts now
             curl_off_t pretransfer = 0;
-            curl_easy_getinfo(easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+            api_->easy_getinfo(easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
             if (pretransfer > 0) {
                 connected_ = true;
                 ++progress_;
@@ -260,7 +254,7 @@ template <typename Ready> bool CurlTransfer::Pump(Ready ready) {
             Fail("no answer from the device within " + std::to_string(receiveTimeoutMs_) + " ms");
             return false;
         }
-        curl_multi_poll(multi_, nullptr, 0, kPollSliceMs, nullptr);
+        api_->multi_poll(multi_, nullptr, 0, kPollSliceMs, nullptr);
     }
 }
 
@@ -287,7 +281,7 @@ CurlTransfer::Read CurlTransfer::ReadBody(char* buffer, size_t capacity, size_t&
         }
         if (paused_ && Pending() < kPendingLimit / 2 && attached_) {
             paused_ = false;
-            curl_easy_pause(easy_, CURLPAUSE_CONT);
+            api_->easy_pause(easy_, CURLPAUSE_CONT);
         }
         return Read::kData;
     }

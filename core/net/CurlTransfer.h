@@ -24,6 +24,8 @@
 
 #include <curl/curl.h>
 
+#include "core/net/CurlLibrary.h"
+
 class CurlTransfer {
 public:
     // How much of a server certificate is checked.
@@ -96,6 +98,7 @@ private:
     size_t Pending() const { return pending_.size() - pendingAt_; }
 
     CURLM* multi_ = nullptr;
+    const CurlLibrary* api_ = nullptr; // set by the first Open
     CURL* easy_ = nullptr;
     curl_slist* headerList_ = nullptr;
     std::mutex wakeMutex_; // guards multi_ against Cancel from another thread

@@ -31,9 +31,12 @@ ShadowImage ComputeShadow(int width, int height, const ShadowParams& p) {
         return img;
 
     for (int y = 0; y < height; ++y) {
+        const bool contentRow = y >= cy0 && y <= cy1;
         for (int x = 0; x < width; ++x) {
-            if (x >= cx0 && x <= cx1 && y >= cy0 && y <= cy1)
-                continue; // inside the content: transparent
+            if (contentRow && x == cx0) {
+                x = cx1; // the content stays transparent; go on at its right edge
+                continue;
+            }
             const int dx = std::max({x0 - x, 0, x - x1});
             const int dy = std::max({y0 - y, 0, y - y1});
             const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);

@@ -225,6 +225,14 @@ TEST_F(HostTest, WindowPaintsItsShadowAroundTheHost) {
     EXPECT_TRUE(shape.contains(QPoint(3, 3)));
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));
     EXPECT_FALSE(shape.contains(QPoint(873, 653)));
+    // Exactly the shadowed and the content pixels, row runs merged or not.
+    int wrong = 0;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const bool content = x >= 10 && y >= 10 && x < 864 && y < 644;
+            wrong += shape.contains(QPoint(x, y)) != (qAlpha(s.pixel(x, y)) > 0 || content);
+        }
+    EXPECT_EQ(wrong, 0);
     const QImage shot = window_->grab().toImage();
     EXPECT_EQ(qAlpha(shot.pixel(1, 300)), qAlpha(s.pixel(1, 300)));
     EXPECT_EQ(shot.pixel(400, 300), qRgb(255, 255, 255)); // the page covers the content

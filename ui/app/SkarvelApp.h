@@ -11,6 +11,7 @@ class CSkarvelApp : public QApplication {
     Q_OBJECT
 public:
     CSkarvelApp(int& argc, char** argv);
+    ~CSkarvelApp() override;
 
     // Shows the main window and returns when it has closed. `shown` (empty in the program) is
     // called once the window is on screen and before the event loop runs; a whole-flow test

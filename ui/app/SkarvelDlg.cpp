@@ -9,6 +9,7 @@
 #include "core/platform/EmbeddedResources.h"
 #include "core/platform/IconFile.h"
 
+#include <QList>
 #include <QRegion>
 #include <QGuiApplication>
 #include <QIcon>
@@ -61,23 +62,43 @@ CSkarvelDlg::~CSkarvelDlg() = default;
 void CSkarvelDlg::DrawShadow() {
     const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
     shadow_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    QRegion visible;
+    shadow_.fill(Qt::transparent);
+    // One rectangle per run of rows with the same visible span: a few dozen for the corners
+    // and one for the middle, where a rectangle per row made the mask cost more than the image.
+    QList<QRect> spans;
+    constexpr int kBand = 10; // the shadow band around the content
     for (int y = 0; y < kHeight; ++y) {
         auto* row = reinterpret_cast<QRgb*>(shadow_.scanLine(y));
+        const bool contentRow = y >= kBand && y < kHeight - kBand;
         int first = -1, last = -1;
         for (int x = 0; x < kWidth; ++x) {
-            const int a = s.at(x, y);
-            row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
-            const bool content = x >= 10 && y >= 10 && x < kWidth - 10 && y < kHeight - 10;
-            if (a > 0 || content) {
+            if (contentRow && x == kBand) {
+                // The content is visible and has no shadow: skip to the right-hand band.
                 if (first < 0)
                     first = x;
+                x = kWidth - kBand - 1;
                 last = x;
+                continue;
             }
+            const int a = s.at(x, y);
+            if (a == 0)
+                continue;
+            row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
+            if (first < 0)
+                first = x;
+            last = x;
         }
-        if (first >= 0)
-            visible += QRect(first, y, last - first + 1, 1);
+        if (first < 0)
+            continue;
+        const QRect span(first, y, last - first + 1, 1);
+        if (!spans.isEmpty() && spans.back().left() == span.left() &&
+            spans.back().right() == span.right() && spans.back().bottom() == y - 1)
+            spans.back().setBottom(y);
+        else
+            spans.append(span);
     }
+    QRegion visible;
+    visible.setRects(spans.constData(), static_cast<int>(spans.size()));
     // Clicks on fully transparent pixels (the far corners) fall through to what lies below.
     setMask(visible);
 }

@@ -8,6 +8,10 @@
 #include <QWidget>
 
 #include <cmath>
+#include <future>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace {
 const QString kArtRoot = QStringLiteral(":/art/");
@@ -18,6 +22,18 @@ struct CacheKey {
 };
 size_t qHash(const CacheKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.id, k.w, k.h, k.dprPercent);
+}
+
+// Pictures being drawn ahead, by key. Only the UI thread touches the map; each worker owns its
+// future's result until the UI thread takes it.
+struct KeyOrder {
+    bool operator()(const CacheKey& a, const CacheKey& b) const {
+        return std::tie(a.id, a.w, a.h, a.dprPercent) < std::tie(b.id, b.w, b.h, b.dprPercent);
+    }
+};
+std::map<CacheKey, std::future<QImage>, KeyOrder>& Ahead() {
+    static std::map<CacheKey, std::future<QImage>, KeyOrder> ahead;
+    return ahead;
 }
 
 QCache<CacheKey, QPixmap>& Cache() {
@@ -72,28 +88,65 @@ QSize ResourceImages::LogicalSize(int id) {
     return e ? QSize(e->width, e->height) : QSize();
 }
 
-QPixmap ResourceImages::Pixmap(int id, QSize size, qreal dpr) {
-    const ArtEntry* e = Catalogue().Find(id);
+namespace {
+struct Planned {
+    CacheKey key;
+    QSize device;
+    qreal dpr;
+    QString path;
+};
+
+std::optional<Planned> Plan(int id, QSize size, qreal dpr) {
+    const ArtEntry* e = ResourceImages::Catalogue().Find(id);
     if (!e)
-        return {};
+        return std::nullopt;
     if (size.isEmpty())
         size = QSize(e->width, e->height);
     if (!(dpr > 0) || dpr > 8)
         dpr = 1.0;
-    const CacheKey key{id, size.width(), size.height(), static_cast<int>(std::lround(dpr * 100))};
-    if (QPixmap* hit = Cache().object(key))
+    return Planned{{id, size.width(), size.height(), static_cast<int>(std::lround(dpr * 100))},
+                   QSize(static_cast<int>(std::ceil(size.width() * dpr)),
+                         static_cast<int>(std::ceil(size.height() * dpr))),
+                   dpr, kArtRoot + QString::fromStdString(e->file)};
+}
+} // namespace
+
+QPixmap ResourceImages::Pixmap(int id, QSize size, qreal dpr) {
+    const std::optional<Planned> plan = Plan(id, size, dpr);
+    if (!plan)
+        return {};
+    if (QPixmap* hit = Cache().object(plan->key))
         return *hit;
-    const QSize device(static_cast<int>(std::ceil(size.width() * dpr)),
-                       static_cast<int>(std::ceil(size.height() * dpr)));
-    QImage img = Render(kArtRoot + QString::fromStdString(e->file), device);
+    QImage img;
+    if (auto ahead = Ahead().find(plan->key); ahead != Ahead().end()) {
+        img = ahead->second.get();
+        Ahead().erase(ahead);
+    } else {
+        img = Render(plan->path, plan->device);
+    }
     if (img.isNull())
         return {};
-    img.setDevicePixelRatio(dpr);
+    img.setDevicePixelRatio(plan->dpr);
     auto* pix = new QPixmap(QPixmap::fromImage(std::move(img)));
-    const int cost = std::max(1, static_cast<int>(device.width() * device.height() * 4 / 1024));
+    const int cost =
+        std::max(1, static_cast<int>(plan->device.width() * plan->device.height() * 4 / 1024));
     QPixmap copy = *pix;
-    Cache().insert(key, pix, cost);
+    Cache().insert(plan->key, pix, cost);
     return copy;
+}
+
+void ResourceImages::RenderAhead(int id, QSize size, qreal dpr) {
+    const std::optional<Planned> plan = Plan(id, size, dpr);
+    if (!plan || Cache().contains(plan->key) || Ahead().count(plan->key))
+        return;
+    Ahead().emplace(plan->key, std::async(std::launch::async, [path = plan->path,
+                                                              device = plan->device] {
+                        return Render(path, device);
+                    }));
+}
+
+void ResourceImages::FinishRenderAhead() {
+    Ahead().clear(); // each future's destructor waits for its worker
 }
 
 QPixmap ResourceImages::ForWidget(int id, const QWidget* w, QSize size) {
