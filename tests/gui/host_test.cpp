@@ -1,6 +1,7 @@
 #include "ui/app/InterDialog.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "core/wizard/Shadow.h"
 #include "ui/app/SkarvelDlg.h"
 #include "ui/app/TransparentPage.h"
 #include "ui/app/WizMessage.h"
@@ -213,11 +214,18 @@ TEST_F(HostTest, NavigationWaitsForAnOpenPopup) {
 TEST_F(HostTest, WindowPaintsItsShadowAroundTheHost) {
     EXPECT_EQ(window_->size(), QSize(874, 654));
     EXPECT_EQ(host_->geometry(), QRect(7, 7, 860, 640));
-    const QImage& s = window_->ShadowImage();
-    EXPECT_EQ(qAlpha(s.pixel(0, 300)), 13);
-    EXPECT_EQ(qAlpha(s.pixel(9, 300)), 136);
-    EXPECT_EQ(qAlpha(s.pixel(400, 300)), 0);
-    EXPECT_EQ(qRed(s.pixel(0, 300)), 0);
+    const ShadowImage s = ComputeShadow(874, 654);
+    const QImage shot = window_->grab().toImage();
+    // Outside the host the band is painted as the shadow rule has it, black; the page covers
+    // the content.
+    for (const QPoint at : {QPoint(0, 300), QPoint(1, 300), QPoint(6, 300), QPoint(400, 0),
+                            QPoint(873, 300), QPoint(400, 653), QPoint(3, 3)}) {
+        EXPECT_EQ(qAlpha(shot.pixel(at)), s.at(at.x(), at.y())) << at.x() << "," << at.y();
+        EXPECT_EQ(qRed(shot.pixel(at)), 0);
+    }
+    EXPECT_EQ(qAlpha(shot.pixel(0, 300)), 13);
+    EXPECT_EQ(qAlpha(shot.pixel(0, 0)), 0);
+    EXPECT_EQ(shot.pixel(400, 300), qRgb(255, 255, 255));
     // Only the fully transparent corners are left out of the window's input shape.
     const QRegion shape = window_->mask();
     EXPECT_TRUE(shape.contains(QPoint(437, 327)));
@@ -227,14 +235,11 @@ TEST_F(HostTest, WindowPaintsItsShadowAroundTheHost) {
     EXPECT_FALSE(shape.contains(QPoint(873, 653)));
     // Exactly the shadowed and the content pixels, row runs merged or not.
     int wrong = 0;
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) {
+    for (int y = 0; y < 654; ++y)
+        for (int x = 0; x < 874; ++x) {
             const bool content = x >= 10 && y >= 10 && x < 864 && y < 644;
-            wrong += shape.contains(QPoint(x, y)) != (qAlpha(s.pixel(x, y)) > 0 || content);
+            wrong += shape.contains(QPoint(x, y)) != (s.at(x, y) > 0 || content);
         }
     EXPECT_EQ(wrong, 0);
-    const QImage shot = window_->grab().toImage();
-    EXPECT_EQ(qAlpha(shot.pixel(1, 300)), qAlpha(s.pixel(1, 300)));
-    EXPECT_EQ(shot.pixel(400, 300), qRgb(255, 255, 255)); // the page covers the content
 }
 } // namespace

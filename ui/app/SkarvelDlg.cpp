@@ -60,30 +60,39 @@ CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
 CSkarvelDlg::~CSkarvelDlg() = default;
 
 void CSkarvelDlg::DrawShadow() {
-    const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
-    shadow_ = QImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    shadow_.fill(Qt::transparent);
-    // One rectangle per run of rows with the same visible span: a few dozen for the corners
-    // and one for the middle, where a rectangle per row made the mask cost more than the image.
-    QList<QRect> spans;
     constexpr int kBand = 10; // the shadow band around the content
+    const ::ShadowImage s = ComputeShadow(kWidth, kHeight);
+    const QRect strips[4] = {QRect(0, 0, kWidth, kBand), QRect(0, kHeight - kBand, kWidth, kBand),
+                             QRect(0, kBand, kBand, kHeight - 2 * kBand),
+                             QRect(kWidth - kBand, kBand, kBand, kHeight - 2 * kBand)};
+    for (size_t i = 0; i < shadow_.size(); ++i) {
+        const QRect& r = strips[i];
+        QImage img(r.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < r.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < r.width(); ++x)
+                row[x] = qRgba(0, 0, 0, s.at(r.x() + x, r.y() + y)); // black: premultiplied as is
+        }
+        shadow_[i] = {r.topLeft(), std::move(img)};
+    }
+
+    // The input shape: every shadowed pixel and the content. One rectangle per run of rows with
+    // the same span (a few dozen for the corners, one for the middle); a rectangle per row made
+    // the mask cost more than the shadow.
+    QList<QRect> spans;
     for (int y = 0; y < kHeight; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(shadow_.scanLine(y));
         const bool contentRow = y >= kBand && y < kHeight - kBand;
         int first = -1, last = -1;
         for (int x = 0; x < kWidth; ++x) {
             if (contentRow && x == kBand) {
-                // The content is visible and has no shadow: skip to the right-hand band.
                 if (first < 0)
                     first = x;
-                x = kWidth - kBand - 1;
+                x = kWidth - kBand - 1; // the content: on to the right-hand band
                 last = x;
                 continue;
             }
-            const int a = s.at(x, y);
-            if (a == 0)
+            if (s.at(x, y) == 0)
                 continue;
-            row[x] = qRgba(0, 0, 0, a); // black, so premultiplying leaves the colour at 0
             if (first < 0)
                 first = x;
             last = x;
@@ -106,7 +115,8 @@ void CSkarvelDlg::DrawShadow() {
 void CSkarvelDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, 0, shadow_);
+    for (const ShadowStrip& strip : shadow_)
+        p.drawImage(strip.at, strip.image);
     // The host opens once this window is on screen. Its first frame is that moment, so the
     // host starts right after it instead of waiting out the whole start timer, which stays
     // only as the fallback for a window that is never painted (started minimised).

@@ -4,7 +4,10 @@
 
 #include "core/discovery/DeviceSearch.h"
 
+#include <array>
+
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 class CInterDialog;
@@ -18,7 +21,6 @@ public:
     ~CSkarvelDlg() override;
 
     CInterDialog* Host() const { return host_; }
-    const QImage& ShadowImage() const { return shadow_; }
 
     // Opens the page host now instead of on the start timer (tests, screenshots).
     void StartHostNow();
@@ -35,8 +37,14 @@ protected:
 private:
     void DrawShadow();
 
+    // The shadow band as four strips (top, bottom, left, right). The host covers the middle, so
+    // a whole-window image would hold 2.2 MB of transparent pixels for the window's life.
+    struct ShadowStrip {
+        QPoint at;
+        QImage image;
+    };
     CInterDialog* host_;
-    QImage shadow_;
+    std::array<ShadowStrip, 4> shadow_;
     int startTimer_ = 0;
     bool hostStarted_ = false;
 };

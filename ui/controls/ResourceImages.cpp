@@ -36,10 +36,20 @@ std::map<CacheKey, std::future<QImage>, KeyOrder>& Ahead() {
     return ahead;
 }
 
+// Cost is in kilobytes. The pages keep their own backgrounds (Uncached), so the cache holds the
+// buttons, icons and pictures, and room for two large ones should a caller ask for them.
+constexpr int kSmallPicturesKib = 2 * 1024;
 QCache<CacheKey, QPixmap>& Cache() {
-    // Cost is in kilobytes; a few full-page backgrounds at 2x fit several times over.
-    static QCache<CacheKey, QPixmap> cache(96 * 1024);
+    static QCache<CacheKey, QPixmap> cache(6 * 1024);
     return cache;
+}
+
+void Keep(const CacheKey& key, QPixmap* pix, int cost) {
+    // A picture dearer than the cache would be refused and drawn again on every paint; at a
+    // high pixel ratio the room grows with the pictures.
+    if (2 * cost + kSmallPicturesKib > Cache().maxCost())
+        Cache().setMaxCost(2 * cost + kSmallPicturesKib);
+    Cache().insert(key, pix, cost);
 }
 
 QImage Render(const QString& path, QSize device) {
@@ -109,6 +119,21 @@ std::optional<Planned> Plan(int id, QSize size, qreal dpr) {
                          static_cast<int>(std::ceil(size.height() * dpr))),
                    dpr, kArtRoot + QString::fromStdString(e->file)};
 }
+
+// The picture of `plan`, from its render-ahead when there is one.
+QPixmap Draw(const Planned& plan) {
+    QImage img;
+    if (auto ahead = Ahead().find(plan.key); ahead != Ahead().end()) {
+        img = ahead->second.get();
+        Ahead().erase(ahead);
+    } else {
+        img = Render(plan.path, plan.device);
+    }
+    if (img.isNull())
+        return {};
+    img.setDevicePixelRatio(plan.dpr);
+    return QPixmap::fromImage(std::move(img));
+}
 } // namespace
 
 QPixmap ResourceImages::Pixmap(int id, QSize size, qreal dpr) {
@@ -117,22 +142,21 @@ QPixmap ResourceImages::Pixmap(int id, QSize size, qreal dpr) {
         return {};
     if (QPixmap* hit = Cache().object(plan->key))
         return *hit;
-    QImage img;
-    if (auto ahead = Ahead().find(plan->key); ahead != Ahead().end()) {
-        img = ahead->second.get();
-        Ahead().erase(ahead);
-    } else {
-        img = Render(plan->path, plan->device);
-    }
-    if (img.isNull())
+    QPixmap pix = Draw(*plan);
+    if (pix.isNull())
         return {};
-    img.setDevicePixelRatio(plan->dpr);
-    auto* pix = new QPixmap(QPixmap::fromImage(std::move(img)));
-    const int cost =
-        std::max(1, static_cast<int>(plan->device.width() * plan->device.height() * 4 / 1024));
-    QPixmap copy = *pix;
-    Cache().insert(plan->key, pix, cost);
-    return copy;
+    Keep(plan->key, new QPixmap(pix),
+         std::max(1, static_cast<int>(plan->device.width() * plan->device.height() * 4 / 1024)));
+    return pix;
+}
+
+QPixmap ResourceImages::Uncached(int id, QSize size, qreal dpr) {
+    const std::optional<Planned> plan = Plan(id, size, dpr);
+    if (!plan)
+        return {};
+    if (QPixmap* hit = Cache().object(plan->key))
+        return *hit;
+    return Draw(*plan);
 }
 
 void ResourceImages::RenderAhead(int id, QSize size, qreal dpr) {

@@ -27,6 +27,9 @@ public:
     static QPixmap Pixmap(int id, QSize size = {}, qreal dpr = 1.0);
     // The same at the ratio of the screen `w` is on.
     static QPixmap ForWidget(int id, const QWidget* w, QSize size = {});
+    // Drawn for a caller that keeps the picture itself and lets it go with itself (a page its
+    // background), so the cache does not hold it too; one drawn ahead is taken.
+    static QPixmap Uncached(int id, QSize size, qreal dpr);
 
     // Starts drawing a picture on a worker thread, so that one which takes milliseconds to
     // render (a page background) is ready when it is first asked for; Pixmap() takes the

@@ -66,14 +66,23 @@ void CWizardPage::focusInEvent(QFocusEvent* e) {
 }
 
 void CWizardPage::SetBackground(int imageId) {
+    if (imageId != background_)
+        backgroundPixmap_ = QPixmap();
     background_ = imageId;
     update();
 }
 
 void CWizardPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (background_)
-        p.drawPixmap(0, 0, ResourceImages::ForWidget(background_, this, size()));
+    if (background_) {
+        // Drawn once for this page and gone with it; again only if the page moves to a screen
+        // with another pixel ratio.
+        const qreal dpr = devicePixelRatioF();
+        if (backgroundPixmap_.isNull() || backgroundPixmap_.devicePixelRatio() != dpr ||
+            backgroundPixmap_.deviceIndependentSize() != QSizeF(size()))
+            backgroundPixmap_ = ResourceImages::Uncached(background_, size(), dpr);
+        p.drawPixmap(0, 0, backgroundPixmap_);
+    }
     else
         p.fillRect(rect(), Qt::white);
 }

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QPoint>
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
 
 #include <vector>
@@ -91,6 +92,7 @@ private:
     CInterDialog* host_;
     int number_;
     int background_ = 0;
+    QPixmap backgroundPixmap_;
     QPointer<QWidget> initialFocus_;
     QPointer<QAbstractButton> default_;
     QPointer<QWidget> minimize_, close_, back_, next_, version_;
