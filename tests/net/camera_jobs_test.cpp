@@ -104,6 +104,29 @@ TEST_F(CameraJobsTest, FailedAddTakesNoNumberAndARetryRepeatsOnlyIt) {
                                         AddTarget(1, b, "cHctYg==")}));
 }
 
+TEST_F(CameraJobsTest, AnAddIntoTheSlotOfAFailedDeleteEndsThatDelete) {
+    // a sits in slot 0 and is to go; its delete fails, then b's add writes slot 0. A retry must
+    // not delete slot 0, which now holds b.
+    const auto a = Camera("10.0.0.1", "a", "1", 0, "");
+    const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
+    const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
+    recorder.Answer("/config/delavdev?avdevid=0", {{500, "error"}});
+    recorder.Answer(AddTarget(0, b, "cHctYg=="), {{200, "result=ok\r\n"}});
+    recorder.Answer(AddTarget(1, c, "cHctYw=="), {{500, "error"}});
+    CameraChangeRun run({a, b, c});
+    auto failed = run.Run(device, login, {}, Quick());
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].kind, CameraChange::Add);
+    EXPECT_EQ(failed[0].record, 2);
+
+    recorder.Answer(AddTarget(1, c, "cHctYw=="), {{200, "result=ok\r\n"}});
+    EXPECT_TRUE(run.Run(device, login, {}, Quick()).empty());
+    EXPECT_EQ(recorder.Targets(),
+              (std::vector<std::string>{"/config/delavdev?avdevid=0", AddTarget(0, b, "cHctYg=="),
+                                        AddTarget(1, c, "cHctYw=="),
+                                        AddTarget(1, c, "cHctYw==")}));
+}
+
 TEST_F(CameraJobsTest, NewCamerasBesideKeptOnesNumberOnFromTheKeptCount) {
     // The recorder keeps two cameras (0 and 1) that are not in the list: the new ones take 2
     // and 3, and a refused add still takes no number.
