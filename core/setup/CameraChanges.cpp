@@ -25,26 +25,25 @@ CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, int firstNum
 std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const RecorderLogin& recorder,
                                                std::stop_token stop,
                                                CameraChangeTiming timing) {
+    std::vector<CameraChange> failed;
     for (CameraChange& change : changes_) {
         if (change.done)
             continue;
         const int number = firstNumber_ + added_;
         if (!SleepUnlessStopped(stop, timing.gap) ||
-            !(change.done = RunOne(device, recorder, change, stop, timing)))
+            !(change.done = RunOne(device, recorder, change, stop, timing))) {
+            failed.push_back(change);
             continue;
+        }
         if (change.kind != CameraChange::Add)
             continue;
         ++added_;
-        // The add wrote over that slot, so a delete of it that failed is moot: tried again, it
-        // would remove the camera just added.
+        // The add wrote over that slot. A delete of it that failed is still reported for this
+        // run, but not tried again: it would now remove the camera just added.
         for (CameraChange& other : changes_)
             if (other.kind == CameraChange::Delete && other.record == number)
                 other.done = true;
     }
-    std::vector<CameraChange> failed;
-    for (const CameraChange& change : changes_)
-        if (!change.done)
-            failed.push_back(change);
     return failed;
 }
 

@@ -105,8 +105,8 @@ TEST_F(CameraJobsTest, FailedAddTakesNoNumberAndARetryRepeatsOnlyIt) {
 }
 
 TEST_F(CameraJobsTest, AnAddIntoTheSlotOfAFailedDeleteEndsThatDelete) {
-    // a sits in slot 0 and is to go; its delete fails, then b's add writes slot 0. A retry must
-    // not delete slot 0, which now holds b.
+    // a sits in slot 0 and is to go; its delete fails (and is reported), then b's add writes
+    // slot 0. A retry must not delete slot 0, which now holds b.
     const auto a = Camera("10.0.0.1", "a", "1", 0, "");
     const auto b = Camera("10.0.0.2", "b", "0", 1, "pw-b");
     const auto c = Camera("10.0.0.3", "c", "0", 1, "pw-c");
@@ -115,9 +115,11 @@ TEST_F(CameraJobsTest, AnAddIntoTheSlotOfAFailedDeleteEndsThatDelete) {
     recorder.Answer(AddTarget(1, c, "cHctYw=="), {{500, "error"}});
     CameraChangeRun run({a, b, c});
     auto failed = run.Run(device, login, {}, Quick());
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].kind, CameraChange::Add);
-    EXPECT_EQ(failed[0].record, 2);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].kind, CameraChange::Delete);
+    EXPECT_EQ(failed[0].record, 0);
+    EXPECT_EQ(failed[1].kind, CameraChange::Add);
+    EXPECT_EQ(failed[1].record, 2);
 
     recorder.Answer(AddTarget(1, c, "cHctYw=="), {{200, "result=ok\r\n"}});
     EXPECT_TRUE(run.Run(device, login, {}, Quick()).empty());
