@@ -34,7 +34,6 @@ QIcon AppIcon() {
 CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowIcon(AppIcon());
     setWindowTitle(QStringLiteral("Setup Wizard"));
 
     // Every run starts in English.
@@ -141,6 +140,9 @@ void CSkarvelDlg::StartHostNow() {
         return;
     hostStarted_ = true;
     host_->Start();
+    // Decoding the icon takes longer than drawing the shadow; the window system can have it
+    // once the home page is on screen.
+    QMetaObject::invokeMethod(this, [this] { setWindowIcon(AppIcon()); }, Qt::QueuedConnection);
 }
 
 bool CSkarvelDlg::event(QEvent* e) {
