@@ -44,20 +44,21 @@ CurlTransfer::~CurlTransfer() { Release(); }
 
 bool CurlTransfer::Open() {
     Release();
-    api_ = CurlLibrary::Get(&error_);
-    if (!api_)
+    const CurlLibrary* api = CurlLibrary::Get(&error_);
+    if (!api)
         return false;
-    CURLM* multi = api_->multi_init();
-    CURL* easy = api_->easy_init();
+    CURLM* multi = api->multi_init();
+    CURL* easy = api->easy_init();
     if (!multi || !easy) {
         if (easy)
-            api_->easy_cleanup(easy);
+            api->easy_cleanup(easy);
         if (multi)
-            api_->multi_cleanup(multi);
+            api->multi_cleanup(multi);
         error_ = "the HTTP library could not be initialised";
         return false;
     }
-    std::lock_guard lock(wakeMutex_);
+    std::lock_guard lock(wakeMutex_); // Cancel reads the handles and the library under it
+    api_ = api;
     multi_ = multi;
     easy_ = easy;
     return true;
