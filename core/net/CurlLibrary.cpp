@@ -74,8 +74,10 @@ Loaded Load() {
             std::string ignored;
             if (!Resolve(ssl, "SSL_CTX_get0_param", a.ssl_ctx_get0_param, ignored) ||
                 !Resolve(ssl, "X509_VERIFY_PARAM_set_flags", a.x509_verify_param_set_flags,
-                         ignored))
-                a.ssl_ctx_get0_param = nullptr, a.x509_verify_param_set_flags = nullptr;
+                         ignored)) {
+                a.ssl_ctx_get0_param = nullptr; // both or neither
+                a.x509_verify_param_set_flags = nullptr;
+            }
         }
     }
     l.ok = true;
