@@ -25,8 +25,11 @@ void ApplyStorageInfo(std::string_view reply, BayState& bay) {
         bay.fileSystem = code[0] - '0';
 }
 
-bool ParseDataMatch(std::string_view reply) {
+std::optional<bool> ParseDataMatch(std::string_view reply) {
     ReplyParser parser(reply);
     parser.SplitPairs("\r\n");
-    return parser.Value("match") == "1";
+    const std::string value = parser.Value("match");
+    if (value == "1" || value == "0")
+        return value == "1";
+    return std::nullopt;
 }

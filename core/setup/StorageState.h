@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct BayState {
 struct StorageSnapshot {
     std::array<BayState, 2> bays{};
     bool match = false;
+    // Which of the replies were read in this pass. A bay not read counts as neither mounted
+    // nor ready; a match flag not read is unknown, and unknown must never mean "not in use".
+    std::array<bool, 2> bayRead{};
+    bool matchKnown = false;
 
     bool operator==(const StorageSnapshot&) const = default;
     // Bit 0 for HD1, bit 1 for HD2: how the watcher's message carries the pairs.
@@ -29,5 +34,5 @@ struct StorageSnapshot {
 // the file-system code is the sixth item of the partition named by "usedpartition" when that
 // item is one digit 0 to 5, otherwise the code stays as it was.
 void ApplyStorageInfo(std::string_view reply, BayState& bay);
-// The data-match reply: "match" is "1".
-bool ParseDataMatch(std::string_view reply);
+// The data-match reply: true for "match=1", false for "match=0", nothing for anything else.
+std::optional<bool> ParseDataMatch(std::string_view reply);

@@ -26,6 +26,7 @@ StorageSnapshot ReadStorage(HttpGet& http, const RecorderLogin& login, StorageSn
         const auto reply = connected ? FetchReply(http, "/config/storageinfo?storageid=" +
                                                        std::to_string(id), kReplyCapacity)
                                      : std::nullopt;
+        now.bayRead[static_cast<size_t>(id)] = reply.has_value();
         if (reply) {
             ApplyStorageInfo(*reply, bay);
         } else {
@@ -33,9 +34,13 @@ StorageSnapshot ReadStorage(HttpGet& http, const RecorderLogin& login, StorageSn
             bay.ready = false;
         }
     }
+    now.matchKnown = false;
     if (connected)
-        if (const auto reply = FetchReply(http, "/config/datamatch", kReplyCapacity))
-            now.match = ParseDataMatch(*reply);
+        if (const auto reply = FetchReply(http, "/config/datamatch", kReplyCapacity)) {
+            const std::optional<bool> match = ParseDataMatch(*reply);
+            now.matchKnown = match.has_value();
+            now.match = match.value_or(now.match);
+        }
     return now;
 }
 

@@ -36,9 +36,12 @@ TEST(StorageState, ReadsMountedReadyAndFileSystem) {
         ApplyStorageInfo(c.reply, bay);
         EXPECT_EQ(bay, c.expected) << c.name;
     }
-    EXPECT_TRUE(ParseDataMatch("match=1\r\n"));
-    EXPECT_FALSE(ParseDataMatch("match=0"));
-    EXPECT_FALSE(ParseDataMatch(""));
+    // Only an explicit flag counts: anything else is unknown, never "not in use".
+    EXPECT_EQ(ParseDataMatch("match=1\r\n"), std::optional<bool>(true));
+    EXPECT_EQ(ParseDataMatch("match=0"), std::optional<bool>(false));
+    EXPECT_EQ(ParseDataMatch(""), std::nullopt);
+    EXPECT_EQ(ParseDataMatch("match=yes\r\n"), std::nullopt);
+    EXPECT_EQ(ParseDataMatch("<html>500</html>"), std::nullopt);
 }
 
 TEST(StorageState, MessageBits) {

@@ -279,6 +279,10 @@ RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) 
     if (raid && MountedCount(mounted) < 2)
         return {StepStatus::Failed, LayoutName(plan_.disks) + " needs both drives; one is mounted"};
     // The recorder's data-match flag says its drives are formatted and hold its recordings.
+    // A flag that could not be read may mean just that: no format then.
+    if (!s.matchKnown && !plan_.eraseFormatted)
+        return {StepStatus::Failed, "the recorder did not say whether its drives hold "
+                                    "recordings (erase_formatted is false): not formatted"};
     if (s.match && !plan_.eraseFormatted)
         return {StepStatus::Skipped,
                 "the drives are formatted and in use (erase_formatted is false)"};
