@@ -124,6 +124,8 @@ void CurlTransfer::Configure(const Request& request) {
     // a silent DNS server): it is left to finish on its own and frees what it holds itself.
     api_->easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     api_->easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (request.direct)
+        api_->easy_setopt(easy_, CURLOPT_NOPROXY, "*");
     if (request.connectTimeoutMs > 0)
         api_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     receiveTimeoutMs_ = request.receiveTimeoutMs;
@@ -289,19 +291,30 @@ CurlTransfer::Read CurlTransfer::ReadBody(char* buffer, size_t capacity, size_t&
     return failed_ ? Read::kError : Read::kEnd;
 }
 
-bool CurlTransfer::Drain() {
+bool CurlTransfer::Drain(size_t limit, uint32_t ms) {
+    // An endless or dripping body must not hold the caller: the receive time-out alone would
+    // be reset by every byte.
+    const uint32_t keptTimeout = receiveTimeoutMs_;
+    receiveTimeoutMs_ = keptTimeout > 0 ? std::min(keptTimeout, ms) : ms;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     char scratch[8192];
+    size_t total = 0;
+    bool ended = false;
     for (;;) {
         size_t n = 0;
-        switch (ReadBody(scratch, sizeof scratch, n)) {
-        case Read::kData:
-            continue;
-        case Read::kEnd:
-            return true;
-        case Read::kError:
-            return false;
+        const Read read = ReadBody(scratch, sizeof scratch, n);
+        total += n;
+        if (read == Read::kEnd) {
+            ended = true;
+            break;
         }
+        if (read == Read::kError || total > limit || std::chrono::steady_clock::now() > deadline)
+            break;
     }
+    receiveTimeoutMs_ = keptTimeout;
+    if (!ended)
+        Drop();
+    return ended;
 }
 
 std::vector<std::string> CurlTransfer::HeaderValues(std::string_view name) const {

@@ -45,6 +45,7 @@ public:
         uint32_t receiveTimeoutMs = 0;
         std::string caFile; // trust store overrides; empty: the system's
         std::string caDir;
+        bool direct = false; // never through a proxy, whatever the environment says
     };
 
     enum class Read { kData, kEnd, kError };
@@ -66,8 +67,10 @@ public:
     // Waits until body bytes are available and copies at most `capacity` of them. kEnd once
     // the whole body has been read; kError when the transfer broke, timed out or was cancelled.
     Read ReadBody(char* buffer, size_t capacity, size_t& count);
-    // Reads and discards the rest of the body so the connection can serve the next request.
-    bool Drain();
+    // Reads and discards the rest of the body so the connection can serve the next request:
+    // at most `limit` bytes for at most `ms` milliseconds. False when the body did not end
+    // within them (or broke off): then the request is dropped, and its connection with it.
+    bool Drain(size_t limit, uint32_t ms);
     // Abandons the current request (its connection is closed if the body was not finished).
     void Drop();
     bool HasRequest() const { return active_; }

@@ -39,7 +39,36 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 } // namespace
 
-HttpGet::HttpGet(RandomSource* random) : digest_(random) {}
+HttpGet::HttpGet(RandomSource* random) : random_(random) {
+    auto first = std::make_unique<TargetAuth>(random_);
+    auth_ = first.get();
+    targets_.emplace(std::string(), std::move(first)); // before any Connect
+}
+
+// The key says who is asked with which credentials: a new password for the same user is the
+// same target (its challenge still holds; only the answer changes).
+void HttpGet::SelectTarget() {
+    const std::string key = std::string(secure_ ? "https://" : "http://") + host_ + ":" +
+                            std::to_string(port_) + " " + user_;
+    auto it = targets_.find(key);
+    if (it == targets_.end())
+        it = targets_.emplace(key, std::make_unique<TargetAuth>(random_)).first;
+    auth_ = it->second.get();
+    authMode_ = auth_->mode;
+}
+
+void HttpGet::SetModeLocked(int mode) {
+    auth_->mode = mode;
+    authMode_ = mode;
+}
+
+void HttpGet::ForgetCredentials() {
+    std::lock_guard lock(opMutex_);
+    // Overwrite in place before letting go: the bytes are not left behind in freed memory.
+    std::fill(password_.begin(), password_.end(), '\0');
+    password_.clear();
+    password_.shrink_to_fit();
+}
 
 HttpGet::~HttpGet() { Close(); }
 
@@ -56,7 +85,7 @@ bool HttpGet::Connect(std::string_view host, std::string_view user, std::string_
     timeoutMs_ = timeoutMs;
     caFile_ = EnvValue("SSL_CERT_FILE");
     caDir_ = EnvValue("SSL_CERT_DIR");
-    basicAccepted_ = false;
+    SelectTarget();
     transfer_.Release();
     transfer_.ClearCancel();
     return transfer_.Open();
@@ -90,6 +119,7 @@ CurlTransfer::Request HttpGet::MakeRequest(Kind kind, std::string_view path) con
     switch (kind) {
     case Kind::kGet:
         request.tls = CurlTransfer::Tls::kAcceptAny;
+        request.direct = true; // a device on the local network: its passwords go to no proxy
         request.headers.push_back("Accept:"); // no accept list
         break;
     case Kind::kForm:
@@ -120,35 +150,19 @@ bool HttpGet::SendGetLocked(std::string_view path) {
         return false;
     }
     CurlTransfer::Request request = MakeRequest(Kind::kGet, path);
-    const bool upFront = authMode_ == kAuthBasic && basicAccepted_;
-    if (authMode_ == kAuthBasic && password_.empty() && !user_.empty()) {
+    bool basicSent = false;
+    if (auth_->mode == kAuthBasic && password_.empty() && !user_.empty()) {
         request.headers.push_back(BasicHeader(false));
-    } else if (upFront) {
+        basicSent = true; // "user:" is all there is to answer with
+    } else if (auth_->mode == kAuthBasic && auth_->basicAccepted) {
         request.headers.push_back(BasicHeader(true)); // the server took these credentials
+        basicSent = true;
     }
     bool digestSent = false;
-    if (authMode_ == kAuthDigest && !AddDigestAnswer(request, "GET", path, digestSent))
+    if (auth_->mode == kAuthDigest && !AddDigestAnswer(request, "GET", path, digestSent))
         return false;
-    if (!BeginAnswered(request, "GET", path, digestSent))
+    if (!Exchange(request, "GET", path, basicSent, digestSent))
         return false;
-
-    // Credentials given with the connection answer a Basic challenge once, whatever the mode.
-    if (transfer_.Status() == 401 && !password_.empty()) {
-        bool basicOffered = false;
-        for (const std::string& challenge : transfer_.HeaderValues("WWW-Authenticate"))
-            basicOffered = basicOffered || StartsWithNoCase(challenge, "Basic");
-        basicAccepted_ = false;
-        if (basicOffered && !upFront) {
-            transfer_.Drain(); // read the 401's body so the connection can be kept
-            std::erase_if(request.headers, [](const std::string& h) {
-                return StartsWithNoCase(h, "Authorization:");
-            });
-            request.headers.push_back(BasicHeader(true));
-            if (!transfer_.Begin(request))
-                return false;
-            basicAccepted_ = transfer_.Status() != 401;
-        }
-    }
     const int status = CheckStatusLocked();
     return status != 401 && status != 409;
 }
@@ -255,50 +269,88 @@ bool HttpGet::Post(Kind kind, std::string_view path, std::vector<std::string> he
     request.method = "POST";
     request.body = std::move(body);
     bool digestSent = false;
-    if (authMode_ == kAuthBasic)
+    const bool basicSent = auth_->mode == kAuthBasic && !user_.empty();
+    if (basicSent)
         request.headers.push_back(BasicHeader(true));
-    else if (authMode_ == kAuthDigest && !AddDigestAnswer(request, "POST", path, digestSent))
+    else if (auth_->mode == kAuthDigest && !AddDigestAnswer(request, "POST", path, digestSent))
         return false;
     request.headers.push_back("Expect:"); // the body goes out at once, as with any client
     for (std::string& h : headers)
         request.headers.push_back(std::move(h));
-    return BeginAnswered(request, "POST", path, digestSent);
+    return Exchange(request, "POST", path, basicSent, digestSent);
 }
 
 bool HttpGet::AddDigestAnswer(CurlTransfer::Request& request, std::string_view method,
                               std::string_view path, bool& added) {
     added = false;
     std::string line;
-    if (digest_.BuildAuthorization(line, user_, password_, method, path)) {
+    if (auth_->digest.BuildAuthorization(line, user_, password_, method, path)) {
         request.headers.push_back(std::move(line));
         added = true;
         return true;
     }
-    if (digest_.Refusal().empty())
+    if (auth_->digest.Refusal().empty())
         return true; // out of bounds: it goes without and meets a new challenge
     transfer_.Drop();
-    transfer_.SetErrorText(digest_.Refusal());
+    transfer_.SetErrorText(auth_->digest.Refusal());
     return false;
 }
 
-bool HttpGet::BeginAnswered(CurlTransfer::Request& request, std::string_view method,
-                            std::string_view path, bool digestSent) {
-    if (!transfer_.Begin(request))
-        return false;
-    if (!digestSent || transfer_.Status() != 401)
-        return true;
-    const std::optional<AuthChallenge> challenge = DigestChallenge();
-    if (!challenge || !EqualsNoCase(challenge->Param("stale").value_or(""), "true"))
-        return true; // the credentials were refused: the 401 stands
-    std::string line;
-    if (!digest_.Take(*challenge) ||
-        !digest_.BuildAuthorization(line, user_, password_, method, path))
-        return true; // the 401 stands; CheckStatus takes the challenge again
-    transfer_.Drain(); // read the 401's body so the connection can be kept
+bool HttpGet::Resend(CurlTransfer::Request& request, std::string line) {
+    // A body that does not end soon costs the connection, not the caller's time.
+    transfer_.Drain(kDrainLimit, kDrainMs);
     std::erase_if(request.headers,
                   [](const std::string& h) { return StartsWithNoCase(h, "Authorization:"); });
     request.headers.push_back(std::move(line));
     return transfer_.Begin(request);
+}
+
+bool HttpGet::Exchange(CurlTransfer::Request& request, std::string_view method,
+                       std::string_view path, bool basicSent, bool digestSent) {
+    if (!transfer_.Begin(request))
+        return false;
+    std::string answeredNonce = digestSent ? auth_->digest.Nonce() : std::string();
+    bool digestAnswered = false; // a challenge of this call has been answered
+    bool digestMet = false;      // a Digest challenge came in this call: Basic is out
+    bool staleRetried = false;
+    for (;;) {
+        if (transfer_.Status() != 401)
+            break;
+        const std::optional<AuthChallenge> challenge = DigestChallenge();
+        if (challenge) {
+            digestMet = true;
+            const bool stale =
+                EqualsNoCase(challenge->Param("stale").value_or(""), "true") && !staleRetried;
+            const bool fresh = challenge->Param("nonce").value_or("") != answeredNonce;
+            // Answered already and not stale: the credentials were refused.
+            if ((digestAnswered && !stale) || (!fresh && !stale))
+                break;
+            std::string line;
+            if (!auth_->digest.Take(*challenge) ||
+                !auth_->digest.BuildAuthorization(line, user_, password_, method, path))
+                break; // the 401 stands; CheckStatus tells why later requests fail
+            SetModeLocked(kAuthDigest);
+            staleRetried = staleRetried || (digestAnswered && stale);
+            digestAnswered = true;
+            answeredNonce = auth_->digest.Nonce();
+            if (!Resend(request, std::move(line)))
+                return false;
+            continue;
+        }
+        bool basicOffered = false;
+        for (const std::string& value : transfer_.HeaderValues("WWW-Authenticate"))
+            basicOffered = basicOffered || StartsWithNoCase(value, "Basic");
+        auth_->basicAccepted = false;
+        if (!basicOffered || basicSent || digestMet || password_.empty())
+            break;
+        basicSent = true;
+        if (!Resend(request, BasicHeader(true)))
+            return false;
+        auth_->basicAccepted = transfer_.Status() != 401;
+        if (auth_->basicAccepted)
+            SetModeLocked(kAuthBasic);
+    }
+    return true;
 }
 
 bool HttpGet::QueryStatusCode(int& code) const {
@@ -338,9 +390,9 @@ int HttpGet::CheckStatusLocked() {
     const int status = transfer_.HasRequest() ? transfer_.Status() : 0;
     if (status == 401) {
         const std::optional<AuthChallenge> challenge = DigestChallenge();
-        authMode_ = challenge ? kAuthDigest : kAuthBasic;
+        SetModeLocked(challenge ? kAuthDigest : kAuthBasic);
         if (challenge)
-            digest_.Take(*challenge);
+            auth_->digest.Take(*challenge);
     }
     return status;
 }
@@ -368,20 +420,20 @@ int HttpGet::ParseAuthScheme(std::string& header) {
 }
 
 int HttpGet::ParseAuthSchemeLocked(std::string& header) {
-    authMode_ = kAuthBasic;
+    SetModeLocked(kAuthBasic);
     std::string scheme = header;
     if (const size_t space = header.find(' '); space != std::string::npos) {
         scheme = header.substr(0, space);
         header.erase(0, space + 1);
     }
     if (EqualsNoCase(scheme, "Digest"))
-        authMode_ = kAuthDigest;
+        SetModeLocked(kAuthDigest);
     return authMode_.load();
 }
 
 void HttpGet::SetAuthMode(int mode) {
     std::lock_guard lock(opMutex_);
-    authMode_ = mode;
+    SetModeLocked(mode);
 }
 
 std::string HttpGet::StatusLine() const {

@@ -1,21 +1,31 @@
 // The HTTP client for recorders, cameras and the cloud service: one target (host, port,
 // credentials) per Connect, one request at a time, kept-alive connection, no cache, no cookie
-// handling, user agent "DeziZIZ/1.0", the proxy settings of the environment.
+// handling, user agent "DeziZIZ/1.0".
 //
-// Authentication mode: 0 Basic (initial), 1 Digest, 2 none.
+// Authentication belongs to its target: every scheme/host/port/user this client has talked to
+// keeps its own state (mode, Digest challenge, nonce count), so asking a camera can never
+// disturb what the recorder expects, and the cloud's requests carry nothing of either.
+// Mode, per target: 0 Basic (initial), 1 Digest, 2 none.
 //  - Mode 0 GET: a user with an empty password gets a hand-built "Authorization: Basic" of
-//    "user:"; with a password nothing is sent up front, and a Basic challenge is answered once
-//    with "user:password" (as the credentials travel with the connection). Once that answer
-//    has been accepted, later GETs to the same target send it up front.
-//  - Mode 1: every request carries the Digest header built by DigestAuth.
-//  - Form posts and uploads in mode 0 always carry Basic "user:password".
-// A 401 switches the mode (CheckStatus): Digest challenge -> 1, any other -> 0. The request that
-// met the 401 has failed; the next one authenticates accordingly. Every WWW-Authenticate value
-// of up to DigestAuth::kChallengeLimit bytes is read, and of several Digest challenges the
-// first one that can be answered is taken. A challenge that cannot be answered (another
-// algorithm, a qop without "auth") sends nothing more: later requests fail at once and
-// ErrorText says why. A Digest answer met by a 401 whose challenge says stale=true is sent
-// again at once with the new nonce, within the same call: an expired nonce is no failure.
+//    "user:"; with a password nothing is sent up front. Once a Basic answer has been accepted,
+//    later GETs to the same target send it up front.
+//  - Mode 1: every request carries the Digest answer to the target's last challenge.
+//  - Form posts and uploads in mode 0 carry Basic "user:password" when there is a user.
+// This is the one place a challenge is answered. A 401 with a Digest challenge this request
+// has not answered yet is answered once, at once, within the same call (and once more when the
+// answer meets stale=true); the target is in mode 1 from then on. A Basic challenge is answered
+// once with the connection's password, but never after a Digest challenge in the same call:
+// where both are offered Digest wins. A 401 whose challenge was already answered stands: the
+// credentials were refused. Only a 401 is re-sent, so a request that changes the device is
+// never acted on twice. Every WWW-Authenticate value of up to DigestAuth::kChallengeLimit bytes
+// is read; of several Digest challenges the first one that can be answered is taken. A challenge
+// that cannot be answered (another algorithm, a qop without "auth") sends nothing more: later
+// requests fail at once and ErrorText says why. The body of a 401 that is answered is read for
+// at most kDrainLimit bytes and kDrainMs; past that the connection is dropped instead.
+//
+// Proxies: requests to devices (GETs) never use a proxy, whatever the environment says: they
+// carry device passwords on the local network. Form posts and uploads (the cloud) follow the
+// environment's proxy settings, with the certificate still checked end to end.
 //
 // Certificates: GETs accept any server certificate (recorders use self-signed ones); form posts
 // (they carry account passwords to the cloud) and uploads check chain, name and dates. The
@@ -32,6 +42,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -45,6 +57,8 @@ public:
     static constexpr size_t kUploadLimit = 64000;    // file bytes read and body size of PostFile
     static constexpr size_t kHeaderValueLimit = 127; // longest header value a Query returns
     static constexpr const char* kBoundary = "-----------------------------7db8c2d40636";
+    static constexpr size_t kDrainLimit = 64 * 1024; // of a 401's body before it is answered
+    static constexpr uint32_t kDrainMs = 2000;
 
     // The random source draws the Digest client nonce (null: the system's; see DigestAuth).
     explicit HttpGet(RandomSource* random = nullptr);
@@ -89,10 +103,11 @@ public:
     // Status of the last response (0 when unknown); on 401 takes the challenge as above.
     int CheckStatus();
     // Mode 0, or 1 when the scheme before the first blank is "Digest" (any letter case);
-    // `header` keeps the text after that blank. The new mode is stored and returned.
+    // `header` keeps the text after that blank. The new mode is stored (for the current
+    // target) and returned.
     int ParseAuthScheme(std::string& header);
-    void SetAuthMode(int mode);
-    int AuthMode() const { return authMode_.load(); } // safe from any thread
+    void SetAuthMode(int mode); // of the current target
+    int AuthMode() const { return authMode_.load(); } // the current target's; any thread
 
     int Port() const { return port_; }
     bool Secure() const { return secure_; }
@@ -103,7 +118,9 @@ public:
     std::string ErrorText() const;
     // The last request failed on the server's certificate (chain, name or dates).
     bool CertificateRefused() const;
-    const DigestAuth& Digest() const { return digest_; }
+    const DigestAuth& Digest() const { return auth_->digest; } // the current target's
+    // Forgets the connection's credentials (overwritten, not just dropped).
+    void ForgetCredentials();
 
 private:
     enum class Kind { kGet, kForm, kUpload };
@@ -116,9 +133,12 @@ private:
     // header went in (the bounds may leave it out).
     bool AddDigestAnswer(CurlTransfer::Request& request, std::string_view method,
                          std::string_view path, bool& added);
-    // Begin, plus the one retry of a Digest answer whose nonce went stale.
-    bool BeginAnswered(CurlTransfer::Request& request, std::string_view method,
-                       std::string_view path, bool digestSent);
+    // Sends the request and answers a challenge it meets, as described above.
+    bool Exchange(CurlTransfer::Request& request, std::string_view method,
+                  std::string_view path, bool basicSent, bool digestSent);
+    // Swaps the Authorization line of `request` for `line` and sends it again, after reading
+    // what is bounded of the 401's body.
+    bool Resend(CurlTransfer::Request& request, std::string line);
     int CheckStatusLocked();
     int ParseAuthSchemeLocked(std::string& header);
     bool SendGetLocked(std::string_view path);
@@ -136,9 +156,19 @@ private:
     int port_ = 0;
     uint32_t timeoutMs_ = 0;
     bool secure_ = false;
-    std::atomic<int> authMode_{kAuthBasic}; // readable from any thread
-    bool basicAccepted_ = false; // a Basic answer worked on this target: send it up front
-    DigestAuth digest_;
+    struct TargetAuth {
+        explicit TargetAuth(RandomSource* random) : digest(random) {}
+        int mode = kAuthBasic;
+        bool basicAccepted = false; // a Basic answer worked here: send it up front
+        DigestAuth digest;
+    };
+    void SelectTarget();
+    void SetModeLocked(int mode);
+
+    RandomSource* random_;
+    std::map<std::string, std::unique_ptr<TargetAuth>> targets_; // by scheme/host/port/user
+    TargetAuth* auth_;                      // the current target's; never null
+    std::atomic<int> authMode_{kAuthBasic}; // auth_->mode, readable from any thread
     std::string caFile_;
     std::string caDir_;
 };

@@ -1,7 +1,10 @@
 #include "core/net/NvrDevice.h"
 
 #include "core/net/CommandTargets.h"
+#include "core/net/DeviceReply.h"
+#include "core/platform/SleepUnlessStopped.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -16,20 +19,10 @@ CNvrDevice::~CNvrDevice() {
 }
 
 void CNvrDevice::Cancel() {
-    {
-        std::lock_guard lock(workerMutex_);
-        stopRequested_ = true;
-    }
-    workerSignal_.notify_all(); // ends a pause
-    http_.Close();              // ends a request in flight within ~50 ms
+    worker_.RequestStop(); // the job's stop callback closes the connection: ~50 ms at most
 }
 
-void CNvrDevice::JoinWorker() {
-    if (worker_.joinable())
-        worker_.join();
-    std::lock_guard lock(workerMutex_);
-    stopRequested_ = false;
-}
+void CNvrDevice::JoinWorker() { worker_.Join(); }
 
 bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::string_view user,
                               std::string_view password, uint32_t timeoutMs, bool secure) {
@@ -42,29 +35,16 @@ bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::st
     password_ = password;
     // The UDP channel's socket and reply timer go now, and the command runs under a generation
     // of its own: a late answer or time-out of an earlier exchange cannot touch its state.
-    // The cloud's requests carry no credentials; the device's own way of asking comes back
-    // for the next device command.
-    // A camera is asked the plain way first, whatever the recorder wanted: sending it the
-    // recorder's Digest state would be refused as a wrong password. Within one camera, what it
-    // asked for (a Digest challenge) is kept for the retry.
-    const bool cloudCommand = code == kCloudSignUp || code == kCloudSignIn || code == kCloudAddDevice;
-    const bool cameraCommand = code == kCheckCameraLogin || code == kSetCameraAdminPassword;
-    if (lastWasRecorder_ && (cloudCommand || cameraCommand) &&
-        http_.AuthMode() != HttpGet::kAuthNone)
-        deviceAuthMode_ = http_.AuthMode();
-    if (cameraCommand && (lastWasRecorder_ || lastCameraHost_ != host_))
-        http_.SetAuthMode(HttpGet::kAuthBasic);
-    else if (!cloudCommand && !cameraCommand &&
-             (!lastWasRecorder_ || http_.AuthMode() == HttpGet::kAuthNone))
-        http_.SetAuthMode(deviceAuthMode_);
-    lastWasRecorder_ = !cloudCommand && !cameraCommand;
-    lastCameraHost_ = cameraCommand ? host_ : std::string();
+    // Each target (the recorder, a camera, the cloud) keeps its own way of authenticating
+    // inside the client, so nothing has to be saved or restored here.
+    lastStatus_.store(0, std::memory_order_release);
     generation_ = channel_.BeginExchange();
     if (!http_.Connect(host_, user_, password_, timeoutMs, secure ? 1 : 0, port_)) {
         {
             std::lock_guard lock(resultsMutex_);
             lastError_ = "the HTTP client could not be set up";
         }
+        ForgetInputs();
         channel_.FinishExchange(generation_, CHANNEL_FAILED); // nobody else will end it
         return false;
     }
@@ -72,12 +52,25 @@ bool CNvrDevice::StartCommand(int code, std::string_view host, int port, std::st
         std::lock_guard lock(workerMutex_);
         workerDone_ = false;
     }
-    worker_ = std::thread([this] { RunCommand(); });
+    worker_.Start(
+        [this](std::stop_token stop) {
+            std::stop_callback close(stop, [this] { http_.Close(); });
+            stop_ = stop;
+            RunCommand();
+            stop_ = {};
+        },
+        [this] {
+            {
+                std::lock_guard lock(workerMutex_);
+                workerDone_ = true;
+            }
+            workerSignal_.notify_all();
+        });
     return true;
 }
 
 void CNvrDevice::StopCommand() {
-    if (worker_.joinable()) {
+    if (worker_.Started()) {
         std::unique_lock lock(workerMutex_);
         const bool ended = workerSignal_.wait_for(lock, std::chrono::milliseconds(kStopGraceMs),
                                                   [this] { return workerDone_; });
@@ -90,9 +83,7 @@ void CNvrDevice::StopCommand() {
 }
 
 bool CNvrDevice::Pause(int ms) {
-    std::unique_lock lock(workerMutex_);
-    return !workerSignal_.wait_for(lock, std::chrono::milliseconds(ms),
-                                   [this] { return stopRequested_; });
+    return SleepUnlessStopped(stop_, std::chrono::milliseconds(ms));
 }
 
 void CNvrDevice::Finish(int state, const std::string& error) {
@@ -103,24 +94,34 @@ void CNvrDevice::Finish(int state, const std::string& error) {
     channel_.FinishExchange(generation_, state); // last: results are in place
 }
 
-std::string CNvrDevice::FailedRequestText() const {
-    int status = 0;
-    const bool answered = http_.QueryStatusCode(status);
-    const std::string why = http_.ErrorText();
-    if (answered && (status == 401 || status == 409 || why.empty()))
-        return "the device answered \"" + http_.StatusLine() + "\"";
-    return why.empty() ? "the request failed" : why;
+namespace {
+void Wipe(std::string& secret) {
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+} // namespace
+
+// The passwords a command was given are needed only while it runs.
+void CNvrDevice::ForgetInputs() {
+    Wipe(password_);
+    Wipe(camera_.password);
+    Wipe(camera_.account);
+    Wipe(newAdminPassword_);
+    Wipe(regPassword_);
+    Wipe(cloudAccount_.password);
+    Wipe(cloudAccount_.passwordVerify);
+    Wipe(cloudBinding_.devicePassword);
+    http_.ForgetCredentials();
 }
 
 bool CNvrDevice::Fetch(const std::string& target, std::string& reply) {
-    std::vector<char> buffer(kReplyCapacity, '\0');
-    size_t length = buffer.size();
-    if (!http_.Get(target, buffer.data(), length)) {
-        Finish(CHANNEL_FAILED, FailedRequestText());
+    DeviceReply answer = FetchDeviceReply(http_, target, kReplyCapacity);
+    lastStatus_.store(answer.status, std::memory_order_release);
+    if (!answer.Done()) {
+        Finish(CHANNEL_FAILED, answer.Why());
         return false;
     }
-    // The reply is text: it ends at its first NUL byte, if it has one.
-    reply.assign(buffer.data(), ::strnlen(buffer.data(), length));
+    reply = std::move(answer.body);
     return true;
 }
 
@@ -171,11 +172,7 @@ void CNvrDevice::RunCommand() {
         break;
     }
     http_.Close();
-    {
-        std::lock_guard lock(workerMutex_);
-        workerDone_ = true;
-    }
-    workerSignal_.notify_all();
+    ForgetInputs();
 }
 
 std::string CNvrDevice::NextCameraEntry() {

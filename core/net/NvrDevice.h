@@ -18,6 +18,7 @@
 #include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
 #include "core/net/PortalReply.h"
+#include "core/platform/Worker.h"
 
 #include <array>
 #include <atomic>
@@ -26,8 +27,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <stop_token>
 #include <string_view>
-#include <thread>
 
 struct NvrDeviceOptions {
     CommandChannel::Options channel;
@@ -141,6 +142,8 @@ public:
     std::string CloudReplyOrError() const;
     // Why the last command failed, for messages (empty after a success).
     std::string LastError() const;
+    // The HTTP status of the last command's reply (0: none), valid once it is no longer busy.
+    int LastStatus() const { return lastStatus_.load(std::memory_order_acquire); }
 
     // The port the last start connected to (controlling thread).
     int Port() const { return port_; }
@@ -155,10 +158,11 @@ private:
     void JoinWorker(); // after Cancel or when it has ended
     // Interruptible pause; false when the command is being stopped.
     bool Pause(int ms);
-    // Get of `target` into the reply (text up to its first NUL). False on any failure.
+    // Get of `target` into the reply (text up to its first NUL). False, with the command
+    // finished as failed, for anything but a 2xx reply.
     bool Fetch(const std::string& target, std::string& reply);
     void Finish(int state, const std::string& error = {});
-    std::string FailedRequestText() const;
+    void ForgetInputs();
 
     void RunChange(const std::string& target);
     void RunPollFormat();
@@ -182,11 +186,6 @@ private:
     int storageId_ = 0, raidType_ = 0, partition_ = 0, fileSystem_ = 0;
     CameraToAdd camera_; // account and password held as Base64
     int regStatus_ = 0;
-    // The recorder's way of asking (Basic, or Digest once it challenged), kept while commands
-    // to the cloud (no credentials) or to a camera (its own way) use the one client.
-    int deviceAuthMode_ = HttpGet::kAuthBasic;
-    bool lastWasRecorder_ = true;
-    std::string lastCameraHost_;
     std::string regEmail_, regPassword_;
     std::string newAdminPassword_;
     cloud::Account cloudAccount_;
@@ -195,6 +194,7 @@ private:
     // Results.
     std::atomic<int> formatStatus_{0};
     std::atomic<int> cameraCount_{0};
+    std::atomic<int> lastStatus_{0};
     mutable std::mutex resultsMutex_;
     int cameraCursor_ = 0;
     std::array<std::string, kMaxCameraEntries> cameraEntries_;
@@ -206,9 +206,9 @@ private:
     std::string lastError_;
 
     // Worker.
-    std::thread worker_;
+    Worker worker_;
+    std::stop_token stop_; // the running command's; touched by the worker thread only
     std::mutex workerMutex_;
     std::condition_variable workerSignal_;
-    bool workerDone_ = true;  // guarded by workerMutex_
-    bool stopRequested_ = false; // guarded by workerMutex_
+    bool workerDone_ = true; // guarded by workerMutex_
 };

@@ -113,43 +113,45 @@ bool CNvrDevice::CheckCameraLogin(std::string_view host, int port, std::string_v
     return StartCommand(kCheckCameraLogin, host, port, user, password, kCameraTimeoutMs, false);
 }
 
-// A change the recorder refused (any status but 200) must not count as done: a refused format
-// start left the progress polls reading 0 for minutes, a refused camera add was reported as
-// added, a refused registration as sent.
+// A change the recorder refused must not count as done: a refused format start left the
+// progress polls reading 0 for minutes, a refused camera add was reported as added, a refused
+// registration as sent. Beside the status, a reply that names a result must name "ok"
+// ("result=notfound" for a delete of an empty slot is no success).
 void CNvrDevice::RunChange(const std::string& target) {
     std::string reply;
     if (!Fetch(target, reply))
         return;
-    int status = 0;
-    if (http_.QueryStatusCode(status) && status != 200)
-        Finish(CHANNEL_FAILED, "the recorder answered " + http_.StatusLine());
+    ReplyParser parser(reply);
+    parser.SplitPairs("\r\n");
+    const std::string result = parser.Value("result");
+    if (reply.find("result=") != std::string::npos && result != "ok")
+        Finish(CHANNEL_FAILED, "the recorder answered \"result=" + result + "\"");
     else
         Finish(CHANNEL_READY);
 }
 
 void CNvrDevice::RunPollFormat() {
     std::string reply;
-    if (!Fetch(targets::kFormatPoll, reply))
+    if (!Fetch(targets::kFormatPoll, reply)) // an error page would read as "not answered yet"
         return;
-    // An error page has no "status" and would read as "not answered yet": the run would poll
-    // it thousands of times instead of telling the person the format failed.
-    int code = 0;
-    if (http_.QueryStatusCode(code) && code != 200) {
-        Finish(CHANNEL_FAILED, "the recorder answered " + http_.StatusLine());
-        return;
-    }
     ReplyParser parser(reply);
     parser.SplitPairs("\r\n");
     formatStatus_.store(parser.Number("status"), std::memory_order_release);
     Finish(CHANNEL_READY);
 }
 
+// The recorder answers with the status it now holds: that is what is read back.
 void CNvrDevice::RunSetRegStatus() {
     const std::string target = targets::RegStatus(regStatus_);
+    auto confirmed = [this](const std::string& reply) {
+        ReplyParser parser(reply);
+        parser.SplitPairs("\r\n");
+        return parser.Value("status") == std::to_string(regStatus_);
+    };
     std::string reply;
     if (!Fetch(target, reply))
         return;
-    if (reply.find('1') != std::string::npos) {
+    if (confirmed(reply)) {
         Finish(CHANNEL_READY);
         return;
     }
@@ -160,7 +162,7 @@ void CNvrDevice::RunSetRegStatus() {
     }
     if (!Fetch(target, reply))
         return;
-    if (reply.find('1') != std::string::npos)
+    if (confirmed(reply))
         Finish(CHANNEL_READY);
     else
         Finish(CHANNEL_FAILED, "the recorder did not confirm the registration status");
@@ -171,6 +173,11 @@ void CNvrDevice::RunQueryPortal() {
     if (!Fetch(targets::kPortal, reply))
         return;
     PortalReply parsed = ParsePortalReply(reply);
+    if (parsed.status.empty() && parsed.access.empty() && parsed.url.empty() &&
+        parsed.number.empty() && parsed.dfp.empty() && parsed.model.empty()) {
+        Finish(CHANNEL_FAILED, "the recorder's reply holds no portal values");
+        return;
+    }
     {
         std::lock_guard lock(resultsMutex_);
         portal_ = std::move(parsed);
@@ -206,15 +213,9 @@ void CNvrDevice::RunSetCameraAdminPassword() {
 }
 
 void CNvrDevice::RunCheckCameraLogin() {
-    if (!http_.SendGet(targets::kCameraUserList)) {
-        Finish(CHANNEL_FAILED, FailedRequestText());
-        return;
-    }
-    const int status = http_.CheckStatus();
-    if (status == 200)
+    std::string reply;
+    if (Fetch(targets::kCameraUserList, reply))
         Finish(CHANNEL_READY);
-    else
-        Finish(CHANNEL_FAILED, "the camera answered " + http_.StatusLine());
 }
 
 bool CNvrDevice::CloudSignUp(std::string_view cloudHost, const cloud::Account& account) {
@@ -265,7 +266,6 @@ std::string CNvrDevice::CloudCookie() const {
 }
 
 void CNvrDevice::RunCloudCommand() {
-    http_.SetAuthMode(HttpGet::kAuthNone);
     certificateRefused_.store(false, std::memory_order_release);
     const int count = errCount_.load(std::memory_order_acquire);
     cloud::FormRequest request;
@@ -293,7 +293,13 @@ void CNvrDevice::RunCloudCommand() {
     }
     if (!ok) {
         certificateRefused_.store(http_.CertificateRefused(), std::memory_order_release);
-        Finish(CHANNEL_FAILED, FailedRequestText());
+        Finish(CHANNEL_FAILED, http_.ErrorText().empty() ? "the request failed" : http_.ErrorText());
+        return;
+    }
+    // An error page is no answer of the service's, whatever words it holds.
+    int status = 0;
+    if (!http_.QueryStatusCode(status) || status < 200 || status >= 300) {
+        Finish(CHANNEL_FAILED, "the cloud service answered \"" + http_.StatusLine() + "\"");
         return;
     }
     reply.resize(::strnlen(reply.data(), reply.size()));

@@ -1,7 +1,6 @@
 #include "core/setup/CameraListJob.h"
 
 #include "core/discovery/CommandChannel.h"
-#include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraLine.h"
@@ -20,21 +19,12 @@ std::optional<CameraList> RunCameraListJob(CNvrDevice& device, const RecorderLog
                 break;
         return device.State();
     };
-    const int modeBefore = device.AuthMode();
     if (!start()) {
         if (!SleepUnlessStopped(stop, timing.settle))
             return std::nullopt;
         start();
     }
-    int state = wait();
-    // A recorder that wants Digest refuses the first Basic attempt (the first command of the
-    // controller is often this one); the controller has learnt the challenge, so ask once more.
-    if (state == CHANNEL_FAILED && modeBefore != HttpGet::kAuthDigest &&
-        device.AuthMode() == HttpGet::kAuthDigest && !stop.stop_requested()) {
-        device.StopCommand();
-        if (start())
-            state = wait();
-    }
+    const int state = wait();
     if (stop.stop_requested() || state == CHANNEL_WAITING) {
         device.StopCommand();
         return std::nullopt;

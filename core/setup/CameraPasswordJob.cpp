@@ -2,7 +2,6 @@
 
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
-#include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraAddress.h"
@@ -54,17 +53,9 @@ bool OverHttp(CameraPasswordMode mode, const CameraRecord& camera, const std::st
                 break;
         return device.State();
     };
-    // Each camera is first asked the plain way; one that wants Digest refuses that, and the
-    // controller has then learnt its challenge: ask once more.
     if (!start())
         return false;
-    int state = wait();
-    if (state == CHANNEL_FAILED && device.AuthMode() == HttpGet::kAuthDigest &&
-        !stop.stop_requested()) {
-        device.StopCommand();
-        if (start())
-            state = wait();
-    }
+    const int state = wait();
     device.StopCommand();
     return state == CHANNEL_READY;
 }

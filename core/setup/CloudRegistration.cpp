@@ -33,6 +33,7 @@ public:
         if (outcome.success) {
             // The recorder also keeps the account; what it says is not looked at.
             HttpGet direct;
+            std::stop_callback closeOnStop(stop_, [&direct] { direct.Close(); });
             std::vector<char> buffer(4096);
             size_t length = buffer.size();
             if (direct.Connect(recorder_.address, recorder_.user, recorder_.adminPassword,
@@ -101,22 +102,14 @@ private:
         device_.StopCommand();
         if (!Sleep(timing_.settle))
             return false;
-        const int modeBefore = device_.AuthMode();
-        bool done = false;
-        for (int attempt = 0; attempt < 2 && !done; ++attempt) {
-            if (!start()) {
-                Report(std::string(name) + ": not started: " + device_.LastError());
-                return false;
-            }
-            for (int i = 0; i < timing_.polls && device_.State() == CHANNEL_WAITING; ++i)
-                if (!Sleep(timing_.poll))
-                    return false;
-            done = device_.State() == CHANNEL_READY;
-            // A recorder that wants Digest refuses the first request: ask once more, answering.
-            if (done || modeBefore == HttpGet::kAuthDigest ||
-                device_.AuthMode() != HttpGet::kAuthDigest)
-                break;
+        if (!start()) {
+            Report(std::string(name) + ": not started: " + device_.LastError());
+            return false;
         }
+        for (int i = 0; i < timing_.polls && device_.State() == CHANNEL_WAITING; ++i)
+            if (!Sleep(timing_.poll))
+                return false;
+        const bool done = device_.State() == CHANNEL_READY;
         Report(std::string(name) + (done ? ": done" : ": failed: " + device_.LastError()));
         return done;
     }

@@ -4,6 +4,7 @@
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/SleepUnlessStopped.h"
+#include "core/setup/StorageWatch.h"
 
 #include <algorithm>
 
@@ -19,27 +20,66 @@ int WaitWhileBusy(const CNvrDevice& device, std::stop_token stop,
 
 enum class Followed { Finished, Failed, OutOfTime };
 
-// Polls the progress of the format just started until it reports 100.
+// Polls the progress of the format just started until it reports 100. Only a standing progress
+// (or a recorder that keeps failing the polls) ends the wait, never a number of polls.
 Followed FollowProgress(CNvrDevice& device, const RecorderLogin& login, FormatProgress& progress,
                         std::stop_token stop, const FormatTiming& timing) {
-    for (int pass = 0; pass < timing.progressPasses; ++pass) {
+    using Clock = std::chrono::steady_clock;
+    auto lastMove = Clock::now();
+    int lastStatus = -1;
+    int failedInRow = 0;
+    for (;;) {
         if (!SleepUnlessStopped(stop, timing.passPause))
             return Followed::Failed;
+        if (Clock::now() - lastMove > timing.stallLimit)
+            return Followed::OutOfTime;
         if (!device.PollFormat(login.host, login.port, login.user, login.password))
             continue;
         const int state = WaitWhileBusy(device, stop, timing.pollInterval, timing.pollWaits);
         // A done poll with status 0 has not been answered yet: poll again rather than wait on
         // a reply that cannot change.
         const int status = state == CHANNEL_READY ? device.FormatStatus() : 0;
+        const int answered = device.LastStatus();
         device.StopCommand();
-        if (stop.stop_requested() || state == CHANNEL_FAILED || state == CHANNEL_TIMEOUT)
+        if (stop.stop_requested() || state == CHANNEL_TIMEOUT)
             return Followed::Failed;
+        if (state != CHANNEL_READY) {
+            // A refusal will not change by asking again; a passing error may.
+            const bool refused = answered == 401 || answered == 409;
+            if (refused || ++failedInRow >= timing.failedPollLimit)
+                return Followed::Failed;
+            continue;
+        }
+        failedInRow = 0;
+        if (status != lastStatus) {
+            lastStatus = status;
+            lastMove = Clock::now();
+        }
         if (status > 0)
             progress.percent.store(std::min(status, 100), std::memory_order_release);
         if (status >= 100)
             return Followed::Finished;
     }
-    return Followed::OutOfTime;
+}
+
+// After 100 the bays must say so themselves: ready, read from the recorder.
+bool ReadBackReady(const RecorderLogin& login, std::array<bool, 2> bays, std::stop_token stop,
+                   const FormatTiming& timing) {
+    HttpGet http;
+    std::stop_callback closeOnStop(stop, [&http] { http.Close(); });
+    for (int attempt = 0; attempt < timing.readBacks; ++attempt) {
+        if (attempt > 0 && !SleepUnlessStopped(stop, timing.readBackPause))
+            return false;
+        const StorageSnapshot now = ReadStorage(http, login, {}, stop);
+        http.Close();
+        bool ready = true;
+        for (size_t i = 0; i < 2; ++i)
+            if (bays[i])
+                ready = ready && now.bayRead[i] && now.bays[i].ready;
+        if (ready)
+            return true;
+    }
+    return false;
 }
 
 // Stop whatever ran before and give the recorder a moment, as it needs between commands.
@@ -65,21 +105,12 @@ bool FormatOnce(CNvrDevice& device, const RecorderLogin& login, int storageId, i
         return device.FormatStorage(login.host, login.port, login.user, login.password, storageId,
                                     0, fileSystem, raidType);
     };
-    const int modeBefore = device.AuthMode();
     if (!start()) {
         device.StopCommand();
         ends = !SleepUnlessStopped(stop, timing.startFailPause);
         return false;
     }
-    int state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
-    // A recorder that wants Digest refuses the first Basic attempt; the controller has learnt
-    // the challenge, so the command is sent once more.
-    if (state == CHANNEL_FAILED && modeBefore != HttpGet::kAuthDigest &&
-        device.AuthMode() == HttpGet::kAuthDigest && !stop.stop_requested()) {
-        device.StopCommand();
-        if (start())
-            state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
-    }
+    const int state = WaitWhileBusy(device, stop, timing.commandPoll, timing.commandPolls);
     if (state != CHANNEL_READY || stop.stop_requested()) {
         device.StopCommand();
         ends = true;
@@ -87,8 +118,14 @@ bool FormatOnce(CNvrDevice& device, const RecorderLogin& login, int storageId, i
     }
     device.StopCommand();
     switch (FollowProgress(device, login, progress, stop, timing)) {
-    case Followed::Finished:
-        return true;
+    case Followed::Finished: {
+        const std::array<bool, 2> bays = {raidType != -1 || storageId == 0,
+                                          raidType != -1 || storageId == 1};
+        if (ReadBackReady(login, bays, stop, timing))
+            return true;
+        ends = stop.stop_requested();
+        return false;
+    }
     case Followed::Failed:
         ends = true;
         return false;

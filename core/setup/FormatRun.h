@@ -1,12 +1,15 @@
 // Formatting the recorder's drives through the device controller: bay by bay (each mounted bay
 // with its own storage-format command) or as one RAID set, each followed by polling the
-// recorder's progress until it reports 100.
+// recorder's progress until it reports 100, then reading the drives back.
 //
-// A run fails when a format command cannot be started, is not done within its wait, a progress
-// poll fails, a bay never reaches 100 within the limits, or a stop is requested: the caller never
-// tells the person the drives are ready unless every bay it formatted reached 100. A bay whose
-// command cannot be started does not keep the other bay from being tried; a command that is not
-// done, or a poll that fails, ends the whole run.
+// A format may take hours on real drives: it is followed as long as its progress moves. A bay
+// counts as formatted only when the poll said 100 and its storage info then reads back ready.
+// A run fails when a format command cannot be started, is not done within its wait, the
+// recorder refuses a poll (401/409) or fails `failedPollLimit` polls in a row, progress has not
+// moved for `stallLimit`, the drives do not read back ready, or a stop is requested: the caller
+// never tells the person the drives are ready unless every bay it formatted read back. A bay
+// whose command cannot be started does not keep the other bay from being tried; a command that
+// is not done, or a poll that fails, ends the whole run.
 //
 // The run drives `device` from its own thread; nothing else may start commands on it meanwhile.
 #pragma once
@@ -26,9 +29,12 @@ struct FormatTiming {
     int commandPolls = 3000;
     std::chrono::milliseconds startFailPause{1000};  // after a command that could not start
     std::chrono::milliseconds passPause{10};         // before each progress poll
-    int progressPasses = 3000;
+    std::chrono::milliseconds stallLimit{std::chrono::minutes(10)}; // progress standing still
+    int failedPollLimit = 3;                         // polls failing in a row
     std::chrono::milliseconds pollInterval{50};      // waiting for one progress poll
     int pollWaits = 6000;
+    std::chrono::milliseconds readBackPause{500};    // between read-backs of the drives
+    int readBacks = 10;
 };
 
 // What the waiting panel shows while a run goes on; written by the run, read on the UI thread.

@@ -29,27 +29,20 @@ std::optional<PortalValues> ReadPortal(CNvrDevice& device, const RecorderLogin& 
     auto start = [&] {
         return device.QueryPortal(login.host, login.port, login.user, login.password);
     };
-    // A recorder that wants Digest refuses the first request; the second answers it.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        device.StopCommand();
-        const int modeBefore = device.AuthMode();
-        if (!start()) {
-            device.StopCommand();
-            if (!SleepUnlessStopped(stop, timing.retryPause) || !start())
-                return std::nullopt;
-        }
-        std::string joined = device.PortalSummary();
-        for (int i = 0; i < timing.polls && joined.empty(); ++i) {
-            if (!SleepUnlessStopped(stop, timing.poll))
-                return std::nullopt;
-            joined = device.PortalSummary();
-        }
-        if (auto values = ParsePortalSummary(joined))
-            return values;
-        if (device.State() == CHANNEL_WAITING || modeBefore == HttpGet::kAuthDigest ||
-            device.AuthMode() != HttpGet::kAuthDigest)
-            break;
-    }
     device.StopCommand();
-    return std::nullopt;
+    if (!start()) {
+        device.StopCommand();
+        if (!SleepUnlessStopped(stop, timing.retryPause) || !start())
+            return std::nullopt;
+    }
+    for (int i = 0; i < timing.polls && device.State() == CHANNEL_WAITING; ++i)
+        if (!SleepUnlessStopped(stop, timing.poll))
+            break;
+    // The values one by one, as the recorder sent them: one holding "&" stays whole.
+    const std::optional<CNvrDevice::PortalValues> read = device.PortalFields();
+    device.StopCommand();
+    if (!read || stop.stop_requested())
+        return std::nullopt;
+    return PortalValues{read->status, read->access, read->url,      read->number,
+                        read->dfp,    read->model,  read->localLink};
 }

@@ -26,5 +26,8 @@ struct PortalTiming {
     int polls = 30;
 };
 
+// The one reader of the portal values, for the camera page's Next, the cloud commands and
+// setup: asks once (once more after a pause when the command could not start), polls while it
+// runs, and gives the values only from a done reply (2xx with portal values in it).
 std::optional<PortalValues> ReadPortal(CNvrDevice& device, const RecorderLogin& login,
                                        std::stop_token stop, PortalTiming timing = {});

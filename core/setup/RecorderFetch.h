@@ -6,7 +6,6 @@
 
 class HttpGet;
 
-// The body (up to its first NUL, at most `capacity` - 1 bytes), or nothing when the request
-// failed. A request refused with a Digest challenge (a recorder that wants Digest fails the
-// first Basic attempt) is sent once more, now answering the challenge.
+// The body (up to its first NUL, at most `capacity` - 1 bytes) of a 2xx reply; nothing for any
+// other reply or none. A challenge is answered inside the client.
 std::optional<std::string> FetchReply(HttpGet& http, const std::string& target, size_t capacity);

@@ -1,6 +1,7 @@
 #include "core/setup/TimeZoneJob.h"
 
 #include "core/net/HttpGet.h"
+#include "core/net/DeviceReply.h"
 #include "core/setup/RecorderFetch.h"
 #include "core/net/ReplyParser.h"
 #include "core/setup/TimeZoneList.h"
@@ -45,13 +46,19 @@ TimeZoneSave SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_
     std::stop_callback closeOnStop(stop, [&http] { http.Close(); });
     if (!ConnectTo(http, login, stop))
         return TimeZoneSave::Failed;
-    const auto reply =
-        FetchReply(http, "/config/datetime?timezone=" + std::to_string(zoneNumber), kListCapacity);
-    TimeZoneSave result = TimeZoneSave::Saved;
-    if (!reply)
-        result = TimeZoneSave::Failed;
-    else if (reply->find("400 Bad Request") != std::string::npos)
-        result = TimeZoneSave::Refused;
+    const DeviceReply reply = FetchDeviceReply(
+        http, "/config/datetime?timezone=" + std::to_string(zoneNumber), kListCapacity);
     FetchReply(http, "/config/manrecord?record=1", kListCapacity); // its answer tells nothing
-    return result;
+    if (reply.status == 400)
+        return TimeZoneSave::Refused;
+    if (!reply.Done())
+        return TimeZoneSave::Failed;
+    // Saved means the recorder now reports that zone, not that it answered the write.
+    const auto settings = FetchReply(http, "/config/datetime", kListCapacity);
+    if (!settings)
+        return TimeZoneSave::Failed;
+    ReplyParser parser(*settings);
+    parser.SplitPairs("\r\n");
+    return parser.Value("timezone") == std::to_string(zoneNumber) ? TimeZoneSave::Saved
+                                                                 : TimeZoneSave::Failed;
 }

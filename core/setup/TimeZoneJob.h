@@ -10,7 +10,7 @@
 #include <vector>
 
 struct TimeZoneLoad {
-    bool ok = false;               // both requests answered
+    bool ok = false;               // both requests answered with a 2xx
     std::vector<std::string> zones; // the recorder's list in the asked language
     int zoneNumber = 0;            // the recorder's current zone, 1-based as it reports it
 };
@@ -20,11 +20,11 @@ struct TimeZoneLoad {
 TimeZoneLoad LoadTimeZones(const RecorderLogin& login, int language, std::stop_token stop);
 
 enum class TimeZoneSave {
-    Saved,
+    Saved,   // the recorder's date and time settings read back with that zone
     Refused, // the recorder answered "400 Bad Request"
-    Failed,  // no answer
+    Failed,  // no answer, another error, or the zone did not read back
 };
 
 // Sets the zone by its 1-based number, then asks for manual recording, which the recorder wants
-// after every attempt whatever the first answer was.
+// after every attempt whatever the first answer was; then reads the settings back.
 TimeZoneSave SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_token stop);

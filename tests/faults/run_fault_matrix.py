@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER_KEYS = {"name", "page", "step", "expect", "bound", "state", "buttons", "bays", "camera",
                "password", "email", "then"}
-WORLD_KEYS = {"device", "faults", "recorder", "cloud"}
+WORLD_KEYS = {"device", "faults", "recorder", "cameras", "cloud"}
 
 
 def load(path):
@@ -36,6 +36,8 @@ def world_for(world, row):
     w = copy.deepcopy(world)
     w["name"] = "fault-" + row["name"]
     w["recorders"][0].update(row.get("recorder", {}))
+    for camera in w["cameras"]:
+        camera.update(row.get("cameras", {}).get(camera["id"], {}))
     w["cloud"].update(row.get("cloud", {}))
     device = row.get("device")
     if device == "cloud":

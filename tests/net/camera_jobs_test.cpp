@@ -1,6 +1,7 @@
 // The camera page's jobs over the real device controller against scripted peers on loopback:
 // adds and deletes with their numbering, the portal values, HTTP camera passwords and the
 // snapshot reader against faulty cameras.
+#include "DigestOracle.h"
 #include "NetTestEnv.h"
 #include "ScriptedRecorder.h"
 
@@ -298,6 +299,28 @@ TEST_F(SnapshotTest, TruncatedOversizeAndRefusedAreSkipped) {
     EXPECT_TRUE(Read(kPicture.size()));
     peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Respond(401, "No", "x"); });
     EXPECT_FALSE(Read());
+}
+
+// A camera that wants Digest: the first picture already comes, with the right password; with
+// a wrong one there is none and the refusal says so.
+TEST_F(SnapshotTest, ADigestCameraGivesItsPictureAtOnce) {
+    peer.OnRequest([](const PeerRequest& req, PeerConnection& c) {
+        if (DigestAnswerIsRight(req.Header("Authorization"), "admin", "pw", "CAM", "cn",
+                                "GET", req.target))
+            c.Respond(200, "OK", kPicture);
+        else
+            c.Respond(401, "Unauthorized", "",
+                      "WWW-Authenticate: Digest realm=\"CAM\", nonce=\"cn\", qop=\"auth\"\r\n");
+    });
+    auto picture = Read();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(*picture, kPicture);
+    HttpGet wrong;
+    wrong.Connect("127.0.0.1", "admin", "nope", 3000, 0, peer.Port());
+    EXPECT_FALSE(ReadSnapshot(wrong, {}, kSnapshotLimit));
+    int status = 0;
+    EXPECT_TRUE(wrong.QueryStatusCode(status));
+    EXPECT_EQ(status, 401);
 }
 
 TEST_F(SnapshotTest, StopEndsAStalledTransferAtOnce) {

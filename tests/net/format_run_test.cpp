@@ -18,6 +18,16 @@ using Reply = ScriptedRecorder::Reply;
 const std::string kBay0 = "/config/storageformat?storageid=0&partition=0&fs=3";
 const std::string kBay1 = "/config/storageformat?storageid=1&partition=0&fs=3";
 const std::string kPoll = "/config/storageformatpoll";
+const std::string kInfo0 = "/config/storageinfo?storageid=0";
+const std::string kInfo1 = "/config/storageinfo?storageid=1";
+const std::string kMatch = "/config/datamatch";
+// What follows a poll of 100: the drives are read back.
+const std::vector<std::string> kReadBack = {kInfo0, kInfo1, kMatch};
+
+std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The designed pauses, shortened; the counts stay as designed unless a test needs fewer.
 FormatTiming Quick() {
@@ -26,13 +36,21 @@ FormatTiming Quick() {
     t.startFailPause = 5ms;
     t.passPause = 2ms;
     t.pollInterval = 5ms;
+    t.readBackPause = 5ms;
     return t;
+}
+
+void DrivesReady(ScriptedRecorder& r) {
+    r.Answer(kInfo0, {{200, "plug=1\r\nready=1\r\n"}});
+    r.Answer(kInfo1, {{200, "plug=1\r\nready=1\r\n"}});
+    r.Answer(kMatch, {{200, "match=1\r\n"}});
 }
 
 struct FormatRunTest : ::testing::Test {
     void SetUp() override {
         ClearNetworkEnvironment();
         login = {"127.0.0.1", recorder.Port(), "admin", "Secret12"};
+        DrivesReady(recorder);
     }
     FormatOutcome Bays(std::array<bool, 2> mounted, FormatTiming timing = Quick()) {
         return RunBayFormat(device, login, mounted, {3, 3}, progress, {}, timing);
@@ -52,7 +70,7 @@ TEST_F(FormatRunTest, OnlyHd2MountedFormatsStorageOneUntil100) {
     EXPECT_FALSE(out.failed);
     EXPECT_FALSE(out.finished[0]);
     EXPECT_TRUE(out.finished[1]);
-    EXPECT_EQ(recorder.Targets(), (std::vector<std::string>{kBay1, kPoll, kPoll, kPoll}));
+    EXPECT_EQ(recorder.Targets(), Then({kBay1, kPoll, kPoll, kPoll}, kReadBack));
     EXPECT_EQ(progress.bay.load(), 1);
     EXPECT_EQ(progress.percent.load(), 100);
 }
@@ -66,9 +84,8 @@ TEST_F(FormatRunTest, BothBaysInTurnWithTheirOwnFileSystems) {
     EXPECT_FALSE(out.failed);
     EXPECT_EQ(out.finished, (std::array<bool, 2>{true, true}));
     EXPECT_EQ(recorder.Targets(),
-              (std::vector<std::string>{"/config/storageformat?storageid=0&partition=0&fs=1", kPoll,
-                                        "/config/storageformat?storageid=1&partition=0&fs=2",
-                                        kPoll}));
+              Then(Then({"/config/storageformat?storageid=0&partition=0&fs=1", kPoll}, kReadBack),
+                   Then({"/config/storageformat?storageid=1&partition=0&fs=2", kPoll}, kReadBack)));
 }
 
 TEST_F(FormatRunTest, Raid1IsOneRequestAndAFirstPollOf100EndsIt) {
@@ -77,7 +94,7 @@ TEST_F(FormatRunTest, Raid1IsOneRequestAndAFirstPollOf100EndsIt) {
     const FormatOutcome out = RunRaidFormat(device, login, kRaidMirror, progress, {}, Quick());
     EXPECT_FALSE(out.failed);
     EXPECT_EQ(out.finished, (std::array<bool, 2>{true, true}));
-    EXPECT_EQ(recorder.Targets(), (std::vector<std::string>{"/config/storageformat?raid=1", kPoll}));
+    EXPECT_EQ(recorder.Targets(), Then({"/config/storageformat?raid=1", kPoll}, kReadBack));
     EXPECT_EQ(progress.bay.load(), -1);
 }
 
@@ -87,9 +104,34 @@ TEST_F(FormatRunTest, ADigestRecorderGetsTheCommandOnceMoreWithTheAnswer) {
     recorder.Answer(kPoll, {{200, "status=100"}});
     const FormatOutcome out = RunRaidFormat(device, login, kRaidJbod, progress, {}, Quick());
     EXPECT_FALSE(out.failed);
+    // Re-sent only because the recorder refused it unanswered: it did not act on the first.
     EXPECT_EQ(recorder.Count("/config/storageformat?raid=2"), 2);
     EXPECT_EQ(recorder.Requests()[1].Header("Authorization").rfind("Digest ", 0), 0u);
     EXPECT_EQ(recorder.Count(kPoll), 1);
+    EXPECT_EQ(recorder.Requests()[2].Header("Authorization").rfind("Digest ", 0), 0u);
+}
+
+// 100 alone is not "formatted": the bays must read back ready, and a drive that does not is a
+// failure (the run does not wait for ever for it either).
+TEST_F(FormatRunTest, ABayThatDoesNotReadBackReadyIsNotFormatted) {
+    for (const char* info : {"plug=1\r\nready=0\r\n", nullptr}) {
+        SCOPED_TRACE(info ? "not ready" : "not readable");
+        ScriptedRecorder r;
+        DrivesReady(r);
+        r.Answer(kInfo1, {info ? ScriptedRecorder::Reply{200, info}
+                               : ScriptedRecorder::Reply{500, "500 Internal Server Error"}});
+        r.Answer(kBay1, {{200, "result=ok"}});
+        r.Answer(kPoll, {{200, "status=100"}});
+        CNvrDevice d;
+        FormatProgress p;
+        FormatTiming t = Quick();
+        t.readBacks = 3;
+        const FormatOutcome out =
+            RunBayFormat(d, {"127.0.0.1", r.Port(), "admin", "x"}, {false, true}, {3, 3}, p, {}, t);
+        EXPECT_TRUE(out.failed);
+        EXPECT_FALSE(out.finished[1]);
+        EXPECT_EQ(r.Count(kInfo1), 3);
+    }
 }
 
 TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
@@ -105,13 +147,16 @@ TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
         // A progress poll fails.
         {"poll refused", {{200, "result=ok"}}, {{200, "status=30"}, {409, ""}},
          {kBay0, kPoll, kPoll}},
-        // A poll answered with a server error page: failed, not "no answer yet" again.
+        // Polls answered with a server error page, again and again: failed, not "no answer
+        // yet" for ever. One passing error is forgiven (see below).
         {"poll error page", {{200, "result=ok"}},
-         {{200, "status=30"}, {500, "500 Internal Server Error"}}, {kBay0, kPoll, kPoll}},
+         {{200, "status=30"}, {500, "500 Internal Server Error"}},
+         {kBay0, kPoll, kPoll, kPoll, kPoll}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedRecorder r;
+        DrivesReady(r);
         r.Answer(kBay0, c.bay0);
         r.Answer(kBay1, {{200, "result=ok"}});
         r.Answer(kPoll, c.poll);
@@ -125,18 +170,38 @@ TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
     }
 }
 
-TEST_F(FormatRunTest, ABayThatNeverReaches100IsAFailureAndTheOtherIsStillTried) {
+// A format that stops moving fails after the stall limit, however few polls that took, and the
+// other bay is still tried; one that moves, or meets one passing error, goes on.
+TEST_F(FormatRunTest, OnlyAStandingProgressEndsTheWait) {
     recorder.Answer(kBay0, {{200, "result=ok"}});
-    recorder.Answer(kBay1, {{200, "result=ok"}});
-    recorder.Answer(kPoll, {{200, "status=50"}, {200, "status=50"}, {200, "status=50"},
-                            {200, "status=100"}});
+    recorder.Answer(kPoll, {{200, "status=50"}}); // for ever
     FormatTiming t = Quick();
-    t.progressPasses = 3;
-    const FormatOutcome out = Bays({true, true}, t);
+    t.passPause = 10ms;
+    t.stallLimit = 150ms;
+    const auto started = std::chrono::steady_clock::now();
+    const FormatOutcome out = Bays({true, false}, t);
     EXPECT_TRUE(out.failed);
     EXPECT_FALSE(out.finished[0]);
-    EXPECT_TRUE(out.finished[1]);
-    EXPECT_EQ(recorder.Count(kBay1), 1);
+    EXPECT_GE(recorder.Count(kPoll), 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(recorder.Count(kInfo0), 0); // never reached 100: nothing to read back
+
+    ScriptedRecorder r;
+    DrivesReady(r);
+    r.Answer(kBay0, {{200, "result=ok"}});
+    std::vector<Reply> moving;
+    for (int i = 1; i <= 60; ++i)
+        moving.push_back({200, "status=" + std::to_string(i)});
+    moving.push_back({500, "500 Internal Server Error"});
+    moving.push_back({200, "status=100"});
+    r.Answer(kPoll, moving);
+    CNvrDevice d;
+    FormatProgress p;
+    const FormatOutcome slow = RunBayFormat(d, {"127.0.0.1", r.Port(), "admin", "x"},
+                                            {true, false}, {3, 3}, p, {}, t);
+    EXPECT_FALSE(slow.failed);
+    EXPECT_TRUE(slow.finished[0]);
+    EXPECT_EQ(r.Count(kPoll), 62);
 }
 
 TEST_F(FormatRunTest, AStopEndsAHungRunPromptlyAsFailed) {

@@ -100,7 +100,7 @@ TEST_F(HttpGetTest, BasicChallengeIsAnsweredOnceWithTheConnectionCredentials) {
     EXPECT_FALSE(peer.Requests()[5].HasHeader("Authorization"));
 }
 
-TEST_F(HttpGetTest, DigestChallengeFailsOnceThenEveryRequestAuthenticates) {
+TEST_F(HttpGetTest, DigestChallengeIsAnsweredInTheSameCallThenSentUpFront) {
     ScriptedPeer peer;
     std::vector<std::string> counts;
     peer.OnRequest([&](const PeerRequest& req, PeerConnection& c) {
@@ -116,17 +116,70 @@ TEST_F(HttpGetTest, DigestChallengeFailsOnceThenEveryRequestAuthenticates) {
     });
     HttpGet http;
     ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pa ss#1", 2000, 0, peer.Port()));
-    EXPECT_FALSE(http.SendGet("/config/storageformatpoll"));
-    EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
-    EXPECT_EQ(ReadAll(http), "denied"); // still readable after the failure
-
     char buf[100] = {};
     size_t len = sizeof buf;
     ASSERT_TRUE(http.Get("/config/storageformatpoll", buf, len));
     EXPECT_EQ(std::string(buf, len), "status=3\r\n");
+    EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
     ASSERT_TRUE(http.SendGet("/config/storageinfo?storageid=1"));
     EXPECT_EQ(counts, (std::vector<std::string>{"00000001", "00000002"}));
+    EXPECT_EQ(peer.Requests().size(), 3u); // one challenge, then answered up front
     EXPECT_EQ(peer.Connections(), 1);
+
+    // A wrong password: the challenge is answered once, the refusal reaches the caller, and
+    // Basic is never tried after a Digest challenge.
+    HttpGet wrong;
+    ASSERT_TRUE(wrong.Connect("127.0.0.1", "admin", "wrong", 2000, 0, peer.Port()));
+    EXPECT_FALSE(wrong.SendGet("/config/datetime"));
+    EXPECT_EQ(wrong.CheckStatus(), 401);
+    EXPECT_EQ(ReadAll(wrong), "denied");
+    const std::vector<PeerRequest> all = peer.Requests();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_FALSE(all[3].HasHeader("Authorization"));
+    EXPECT_EQ(all[4].Header("Authorization").rfind("Digest ", 0), 0u);
+}
+
+// Each target keeps its own challenge: a camera's Digest state never reaches the recorder, and
+// going back to the recorder continues its nonce count where it was.
+TEST_F(HttpGetTest, AuthenticationBelongsToItsTarget) {
+    auto digestPeer = [](ScriptedPeer& peer, const char* password, const char* nonce,
+                         std::vector<std::string>& seen) {
+        peer.OnRequest([&seen, password, nonce](const PeerRequest& req, PeerConnection& c) {
+            const std::string auth = req.Header("Authorization");
+            seen.push_back(auth.empty() ? "-" : ParseDigestAuthorization(auth)["nonce"] + "/" +
+                                                    ParseDigestAuthorization(auth)["nc"]);
+            if (DigestAnswerIsRight(auth, "admin", password, "R", nonce, "GET", req.target))
+                c.Respond(200, "OK", "in");
+            else
+                c.Respond(401, "Unauthorized", "",
+                          std::string("WWW-Authenticate: Digest realm=\"R\", nonce=\"") + nonce +
+                              "\", qop=\"auth\"\r\n");
+        });
+    };
+    ScriptedPeer recorder, camera;
+    std::vector<std::string> atRecorder, atCamera;
+    digestPeer(recorder, "nvrpw", "rec", atRecorder);
+    digestPeer(camera, "campw", "cam", atCamera);
+    ScriptedPeer basicCamera;
+    basicCamera.OnRequest([](const PeerRequest& req, PeerConnection& c) {
+        if (req.Header("Authorization") == "Basic YWRtaW46eA==") // admin:x
+            c.Respond(200, "OK", "in");
+        else
+            c.Respond(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"C\"\r\n");
+    });
+
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "nvrpw", 2000, 0, recorder.Port()));
+    ASSERT_TRUE(http.SendGet("/a"));
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "campw", 2000, 0, camera.Port()));
+    ASSERT_TRUE(http.SendGet("/b"));
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "x", 2000, 0, basicCamera.Port()));
+    ASSERT_TRUE(http.SendGet("/c")) << "a Basic camera after Digest targets";
+    EXPECT_EQ(http.AuthMode(), HttpGet::kAuthBasic);
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "nvrpw", 2000, 0, recorder.Port()));
+    ASSERT_TRUE(http.SendGet("/a"));
+    EXPECT_EQ(atRecorder, (std::vector<std::string>{"-", "rec/00000001", "rec/00000002"}));
+    EXPECT_EQ(atCamera, (std::vector<std::string>{"-", "cam/00000001"}));
 }
 
 // Challenges as other cameras, a proxy in front of a recorder or newer firmware write them.
@@ -187,13 +240,16 @@ TEST_F(HttpGetTest, DigestChallengesAsServersWriteThem) {
         });
         HttpGet http;
         ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
-        EXPECT_FALSE(http.SendGet("/config/datetime"));
-        EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
-        const size_t sent = peer.Requests().size();
         if (*c.refusal == '\0') {
+            // The challenge is answered within the same call.
             EXPECT_TRUE(http.SendGet("/config/datetime")) << http.ErrorText();
+            EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
             EXPECT_EQ(ReadAll(http), "in");
+            EXPECT_EQ(peer.Requests().size(), 2u);
         } else {
+            EXPECT_FALSE(http.SendGet("/config/datetime"));
+            EXPECT_EQ(http.AuthMode(), HttpGet::kAuthDigest);
+            const size_t sent = peer.Requests().size();
             EXPECT_FALSE(http.SendGet("/config/datetime"));
             EXPECT_NE(http.ErrorText().find(c.refusal), std::string::npos) << http.ErrorText();
             EXPECT_EQ(peer.Requests().size(), sent); // no wrong answer goes out
@@ -250,8 +306,7 @@ TEST_F(HttpGetTest, AStaleNonceIsAnsweredAgainWithinTheSameCall) {
         });
         HttpGet http;
         ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 2000, 0, peer.Port()));
-        EXPECT_FALSE(http.SendGet("/a")); // the first challenge
-        EXPECT_TRUE(http.SendGet("/a"));  // answered: nonce0 expires behind it
+        EXPECT_TRUE(http.SendGet("/a")); // the first challenge, answered: nonce0 expires
         const bool second = http.SendGet("/a");
         std::lock_guard lock(mutex);
         if (!staleForever) {
@@ -260,7 +315,7 @@ TEST_F(HttpGetTest, AStaleNonceIsAnsweredAgainWithinTheSameCall) {
                                                       "nonce1/00000001"}));
         } else {
             EXPECT_FALSE(second);
-            EXPECT_EQ(seen.size(), 4u); // one retry, no loop
+            EXPECT_EQ(seen.size(), 5u); // up front, the stale retry and one more; no loop
         }
     }
 
@@ -272,9 +327,37 @@ TEST_F(HttpGetTest, AStaleNonceIsAnsweredAgainWithinTheSameCall) {
     });
     HttpGet http;
     ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "wrong", 2000, 0, peer.Port()));
-    EXPECT_FALSE(http.SendGet("/a"));
-    EXPECT_FALSE(http.SendGet("/a"));
-    EXPECT_EQ(peer.Requests().size(), 2u);
+    EXPECT_FALSE(http.SendGet("/a")); // the challenge and its one answer
+    EXPECT_FALSE(http.SendGet("/a")); // up front with the same nonce: refused, no retry
+    EXPECT_EQ(peer.Requests().size(), 3u);
+}
+
+// The body of a 401 that is answered is read only so far: an endless one, or one that drips,
+// costs the connection, not the caller's time, and the answer still goes out.
+TEST_F(HttpGetTest, AnEndlessOrDrippingChallengeBodyCannotHoldTheCall) {
+    for (const bool drip : {false, true}) {
+        SCOPED_TRACE(drip ? "dripping" : "endless");
+        ScriptedPeer peer;
+        peer.OnRequest([drip](const PeerRequest& req, PeerConnection& c) {
+            if (req.Header("Authorization") == "Basic YWRtaW46cHc=") { // admin:pw
+                c.Respond(200, "OK", "in");
+                return;
+            }
+            if (!c.Send("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"R\"\r\n"
+                        "Transfer-Encoding: chunked\r\n\r\n"))
+                return;
+            const std::string chunk = drip ? "1\r\nx\r\n" : "4000\r\n" + std::string(0x4000, 'x') + "\r\n";
+            while (c.Send(chunk))
+                if (drip)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        });
+        HttpGet http;
+        ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "pw", 30000, 0, peer.Port()));
+        const auto started = Clock::now();
+        EXPECT_TRUE(http.SendGet("/config/datetime")) << http.ErrorText();
+        EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(ReadAll(http), "in");
+    }
 }
 
 TEST_F(HttpGetTest, Status409FailsWithTheResponseReadable) {
@@ -556,22 +639,24 @@ TEST_F(HttpGetTest, ALargeBodyArrivesIntactWhileTheReaderLagsBehind) {
     EXPECT_TRUE(got == body);
 }
 
-TEST_F(HttpGetTest, ProxyComesFromTheEnvironment) {
-    ScriptedPeer proxy;
-    ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+// Device requests carry device passwords on the local network: no proxy sees them, whatever
+// the environment says. Form posts (the cloud) follow the environment's proxy.
+TEST_F(HttpGetTest, DevicesAreNeverReachedThroughAProxy) {
+    ScriptedPeer proxy, device;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+        ::setenv(name, proxyUrl.c_str(), 1);
     HttpGet http;
-    ASSERT_TRUE(http.Connect("nvr.invalid", "admin", "", 2000, 0, 8080)); // never resolved here
-    ASSERT_TRUE(http.SendGet("/config/datetime?x=a%23b"));
-    ASSERT_EQ(proxy.Requests().size(), 1u);
-    EXPECT_EQ(proxy.Requests()[0].target, "http://nvr.invalid:8080/config/datetime?x=a%23b");
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, device.Port()));
+    ASSERT_TRUE(http.SendGet("/system.cgi?AdminPassword=x"));
+    EXPECT_EQ(device.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests().size(), 0u);
 
-    // Addresses the environment exempts go direct.
-    ScriptedPeer direct;
-    ::setenv("no_proxy", "127.0.0.1", 1);
-    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "", 2000, 0, direct.Port()));
-    ASSERT_TRUE(http.SendGet("/"));
-    EXPECT_EQ(direct.Requests().size(), 1u);
-    EXPECT_EQ(proxy.Requests().size(), 1u);
+    HttpGet cloud;
+    ASSERT_TRUE(cloud.Connect("cloud.invalid", "", "", 2000, 0, 8080)); // never resolved here
+    ASSERT_TRUE(cloud.PostForm("/signin", "", "a=1"));
+    ASSERT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests()[0].target, "http://cloud.invalid:8080/signin");
     ClearNetworkEnvironment();
 }
 

@@ -276,15 +276,14 @@ TEST_F(NvrDeviceTest, RepliesAreParsedWithinTheirBounds) {
     EXPECT_EQ(Wait(), CHANNEL_FAILED); // the camera did not take our password
 }
 
-TEST_F(NvrDeviceTest, DigestChallengeFailsOnceAndTheRestartedCommandAuthenticates) {
+TEST_F(NvrDeviceTest, ADigestChallengeIsAnsweredWithinTheCommand) {
     device.Answer("/config/storageformatpoll",
                   {{401, "", "WWW-Authenticate: Digest realm=\"NVR\", nonce=\"n1\", qop=\"auth\"\r\n"},
                    {200, "status=2"}});
     ASSERT_TRUE(nvr.PollFormat("127.0.0.1", Port(), "admin", "pw"));
-    EXPECT_EQ(Wait(), CHANNEL_FAILED);
-    EXPECT_EQ(nvr.AuthMode(), HttpGet::kAuthDigest);
-    ASSERT_TRUE(nvr.PollFormat("127.0.0.1", Port(), "admin", "pw"));
     EXPECT_EQ(Wait(), CHANNEL_READY);
+    EXPECT_EQ(nvr.FormatStatus(), 2);
+    EXPECT_EQ(device.Plain().size(), 2u);
     const std::string auth = device.Plain().back().Header("Authorization");
     EXPECT_EQ(auth.rfind("Digest username=\"admin\",realm=\"NVR\",nonce=\"n1\","
                          "uri=\"/config/storageformatpoll\",",

@@ -3,6 +3,7 @@
 // real ports (80, 443); the sim's state file shows what each request did to the device.
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
+#include "core/setup/SnapshotReader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,11 +72,10 @@ TEST_F(SimTest, BasicWithAndWithoutPasswordDigestOnceAnd409) {
     ASSERT_TRUE(blank.Connect(kBlank, "admin", "", 6000, 0, 0));
     EXPECT_TRUE(blank.SendGet("/config/datamatch"));
 
-    HttpGet digest;
+    HttpGet digest; // the challenge is answered within the first call
     ASSERT_TRUE(digest.Connect(kDigest, "admin", "pa#ss+1 x", 6000, 0, 0));
-    EXPECT_FALSE(digest.SendGet("/config/datetime"));
-    EXPECT_EQ(digest.AuthMode(), HttpGet::kAuthDigest);
     EXPECT_TRUE(digest.SendGet("/config/datetime"));
+    EXPECT_EQ(digest.AuthMode(), HttpGet::kAuthDigest);
     EXPECT_TRUE(digest.SendGet("/config/storageinfo?storageid=1"));
     const json log = SimState()["log"];
     EXPECT_EQ(log.back()["auth"], "digest nc=00000002");
@@ -246,7 +246,7 @@ TEST_F(SimTest, EveryRecorderCommandWithBasicDigestAndRefusal) {
         asked += entry["device"] == "basic" && entry["request"] == "myquenorregstatus" &&
                  entry["outcome"].get<std::string>().rfind("200", 0) == 0;
     EXPECT_EQ(asked, 2);
-    RecorderCatalogue(kDigest, "digest", "pa#ss+1 x", true, 1);
+    RecorderCatalogue(kDigest, "digest", "pa#ss+1 x", true, 0); // answered inside each command
     RecorderCatalogue(kRefuses, "refuses", "Secret12", false, 0);
 }
 
@@ -275,7 +275,41 @@ TEST_F(SimTest, EveryCameraCommand) {
     Runner d{digest};
     EXPECT_EQ(d.Run([&] { return digest.CheckCameraLogin(kCam2, 80, "admin", "porch22"); }),
               CHANNEL_READY);
-    EXPECT_EQ(d.restarts, 1);
+    EXPECT_EQ(d.restarts, 0);
+}
+
+// One controller talks to a Digest recorder and a Digest camera in turn, as the camera page
+// does: each keeps its own challenge, so neither is ever refused for the other's nonce, and the
+// recorder's command after the camera check is done on the first request.
+TEST_F(SimTest, ADigestCameraLeavesTheRecordersAuthenticationAlone) {
+    CNvrDevice nvr;
+    Runner r{nvr};
+    auto refusedAt = [](const char* id) {
+        int refused = 0;
+        for (const json& entry : SimState()["log"])
+            refused += entry["device"] == id &&
+                       entry["auth"].get<std::string>().find("refused") != std::string::npos;
+        return refused;
+    };
+    ASSERT_EQ(r.Run([&] { return nvr.QueryPortal(kDigest, 80, "admin", "pa#ss+1 x"); }),
+              CHANNEL_READY);
+    ASSERT_EQ(r.Run([&] { return nvr.CheckCameraLogin(kCam2, 80, "admin", "porch22"); }),
+              CHANNEL_READY);
+    auto portalRequests = [] { return SimState()["requests"]["digest"]["myquenorportal"].get<int>(); };
+    const int before = portalRequests();
+    ASSERT_EQ(r.Run([&] { return nvr.QueryPortal(kDigest, 80, "admin", "pa#ss+1 x"); }),
+              CHANNEL_READY);
+    EXPECT_EQ(portalRequests(), before + 1); // answered up front, not challenged again
+    EXPECT_EQ(refusedAt("digest"), 0);
+    EXPECT_EQ(refusedAt("cam2"), 0);
+    EXPECT_EQ(r.restarts, 0);
+
+    // The same camera's picture, through a client of its own: right password, first request.
+    HttpGet camera;
+    ASSERT_TRUE(camera.Connect(kCam2, "admin", "porch22", 6000, 0, 0));
+    const auto picture = ReadSnapshot(camera, {}, kSnapshotLimit);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->substr(0, 2), std::string("\xFF\xD8", 2));
 }
 
 TEST_F(SimTest, CliGetShowsTheDevicesAnswer) {

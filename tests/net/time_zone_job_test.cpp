@@ -54,24 +54,50 @@ TEST_F(TimeZoneJobTest, LoadFailsWhenEitherRequestFails) {
     EXPECT_FALSE(LoadTimeZones(login, 0, {}).ok);
 }
 
-TEST_F(TimeZoneJobTest, SaveSendsManualRecordAfterEveryAnswer) {
+// Manual recording is asked for after every answer; "saved" comes only from the settings read
+// back afterwards, never from the write's own answer.
+TEST_F(TimeZoneJobTest, SaveIsJudgedByTheStatusAndTheReadBack) {
+    const std::string kSettings = "/config/datetime";
     struct {
+        const char* name;
         int zone;
         ScriptedRecorder::Reply reply;
+        const char* readBack; // nullptr: not asked for
         TimeZoneSave result;
     } cases[] = {
-        {24, {200, "timezone=24\r\n"}, TimeZoneSave::Saved},
-        {0, {400, "400 Bad Request"}, TimeZoneSave::Refused},
-        {5, {409, ""}, TimeZoneSave::Failed},
+        {"taken", 24, {200, "timezone=24\r\n"}, "timezone=24\r\n", TimeZoneSave::Saved},
+        {"answered but kept the old zone", 24, {200, "timezone=24\r\n"}, "timezone=21\r\n",
+         TimeZoneSave::Failed},
+        {"refused", 0, {400, "400 Bad Request"}, nullptr, TimeZoneSave::Refused},
+        {"conflict", 5, {409, ""}, nullptr, TimeZoneSave::Failed},
+        {"server error", 5, {500, "500 Internal Server Error"}, nullptr, TimeZoneSave::Failed},
+        {"redirect", 5, {302, ""}, nullptr, TimeZoneSave::Failed},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.zone);
+        SCOPED_TRACE(c.name);
         ScriptedRecorder r;
         const std::string set = "/config/datetime?timezone=" + std::to_string(c.zone);
         r.Answer(set, {c.reply});
         r.Answer("/config/manrecord?record=1", {{200, "record=1"}});
+        if (c.readBack)
+            r.Answer(kSettings, {{200, c.readBack}});
         EXPECT_EQ(SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {}), c.result);
-        EXPECT_EQ(r.Targets(), (std::vector<std::string>{set, "/config/manrecord?record=1"}));
+        std::vector<std::string> expected = {set, "/config/manrecord?record=1"};
+        if (c.readBack)
+            expected.push_back(kSettings);
+        EXPECT_EQ(r.Targets(), expected);
+    }
+}
+
+// A list or settings reply with an error status or a redirect is no list: the load fails
+// instead of showing an empty one.
+TEST_F(TimeZoneJobTest, LoadNeedsTwoSuccessfulReplies) {
+    for (const int status : {302, 404, 500}) {
+        SCOPED_TRACE(status);
+        ScriptedRecorder r;
+        r.Answer("/config/timezonelist?language=0", {{status, "timezonelist=a;b"}});
+        r.Answer("/config/datetime", {{200, "timezone=1"}});
+        EXPECT_FALSE(LoadTimeZones({"127.0.0.1", r.Port(), "admin", "x"}, 0, {}).ok);
     }
 }
 

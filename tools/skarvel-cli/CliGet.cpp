@@ -1,6 +1,5 @@
 // get: one GET through the wizard's HTTP client, to see exactly what a recorder or camera
-// answers. A Digest challenge met by the first attempt is answered by one more attempt, as a
-// page does by starting its command again.
+// answers (a challenge is answered inside the client, as for every command).
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "tools/skarvel-cli/CliCommands.h"
@@ -39,9 +38,7 @@ int CliGet(int argc, char** argv) {
         std::fprintf(stderr, "skarvel-cli get: %s\n", http.ErrorText().c_str());
         return 1;
     }
-    bool sent = http.SendGet(target);
-    if (!sent && http.CheckStatus() == 401 && http.AuthMode() == HttpGet::kAuthDigest)
-        sent = http.SendGet(target); // now with the Digest answer
+    http.SendGet(target);
     const int status = http.CheckStatus();
     if (status == 0) {
         std::fprintf(stderr, "skarvel-cli get: %s:%d: %s\n", host.c_str(), http.Port(),

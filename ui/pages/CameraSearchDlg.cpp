@@ -303,9 +303,9 @@ void CCameraSearchDlg::GoNext() {
             HttpGet http;
             return RunCloudInfoJob(*device, http, login, stop);
         });
-    // Without the registration the recorder could not be reached at all: stay. A portal that
-    // did not answer leaves the cloud access at "0" (the cloud page is then skipped).
-    if (cloud.networkFailed) {
+    // Without the registration or the portal values the recorder's cloud state is unknown:
+    // stay and say so, rather than skip the cloud page as if it offered none.
+    if (cloud.networkFailed || !cloud.portalRead) {
         SetBusy(false);
         loading_->hide();
         nexting_ = false;
