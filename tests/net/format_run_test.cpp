@@ -65,7 +65,8 @@ struct FormatRunTest : ::testing::Test {
 TEST_F(FormatRunTest, OnlyHd2MountedFormatsStorageOneUntil100) {
     recorder.Answer(kBay1, {{200, "result=ok\r\n"}});
     // A done poll with status 0 has not been answered yet; the next polls rise to 100.
-    recorder.Answer(kPoll, {{200, "status=0\r\n"}, {200, "status=40\r\n"}, {200, "status=100\r\n"}});
+    recorder.Answer(kPoll,
+                    {{200, "status=0\r\n"}, {200, "status=40\r\n"}, {200, "status=100\r\n"}});
     const FormatOutcome out = Bays({false, true});
     EXPECT_FALSE(out.failed);
     EXPECT_FALSE(out.finished[0]);
@@ -114,7 +115,7 @@ TEST_F(FormatRunTest, ADigestRecorderGetsTheCommandOnceMoreWithTheAnswer) {
 // 100 alone is not "formatted": the bays must read back ready, and a drive that does not is a
 // failure (the run does not wait for ever for it either).
 TEST_F(FormatRunTest, ABayThatDoesNotReadBackReadyIsNotFormatted) {
-    for (const char* info : {"plug=1\r\nready=0\r\n", nullptr}) {
+    for (const char* info : std::initializer_list<const char*>{"plug=1\r\nready=0\r\n", nullptr}) {
         SCOPED_TRACE(info ? "not ready" : "not readable");
         ScriptedRecorder r;
         DrivesReady(r);
@@ -145,11 +146,14 @@ TEST_F(FormatRunTest, FailuresEndTheRunAsFailed) {
         // A server error is a refusal too, not a start: no polls of a format that never began.
         {"first bay answered 500", {{500, ""}}, {{200, "status=0"}}, {kBay0}},
         // A progress poll fails.
-        {"poll refused", {{200, "result=ok"}}, {{200, "status=30"}, {409, ""}},
+        {"poll refused",
+         {{200, "result=ok"}},
+         {{200, "status=30"}, {409, ""}},
          {kBay0, kPoll, kPoll}},
         // Polls answered with a server error page, again and again: failed, not "no answer
         // yet" for ever. One passing error is forgiven (see below).
-        {"poll error page", {{200, "result=ok"}},
+        {"poll error page",
+         {{200, "result=ok"}},
          {{200, "status=30"}, {500, "500 Internal Server Error"}},
          {kBay0, kPoll, kPoll, kPoll, kPoll}},
     };
@@ -197,8 +201,8 @@ TEST_F(FormatRunTest, OnlyAStandingProgressEndsTheWait) {
     r.Answer(kPoll, moving);
     CNvrDevice d;
     FormatProgress p;
-    const FormatOutcome slow = RunBayFormat(d, {"127.0.0.1", r.Port(), "admin", "x"},
-                                            {true, false}, {3, 3}, p, {}, t);
+    const FormatOutcome slow =
+        RunBayFormat(d, {"127.0.0.1", r.Port(), "admin", "x"}, {true, false}, {3, 3}, p, {}, t);
     EXPECT_FALSE(slow.failed);
     EXPECT_TRUE(slow.finished[0]);
     EXPECT_EQ(r.Count(kPoll), 62);
@@ -210,8 +214,8 @@ TEST_F(FormatRunTest, AStopEndsAHungRunPromptlyAsFailed) {
     std::stop_source stop;
     FormatOutcome out;
     std::thread run([&] {
-        out = RunBayFormat(device, login, {true, false}, {3, 3}, progress, stop.get_token(),
-                           Quick());
+        out =
+            RunBayFormat(device, login, {true, false}, {3, 3}, progress, stop.get_token(), Quick());
     });
     while (recorder.Count(kPoll) < 2)
         std::this_thread::sleep_for(5ms);

@@ -197,15 +197,10 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
             device.Answer(c.target, {{status, "no", challenge}});
             ASSERT_TRUE(c.start(nvr, Port()));
             const int state = Wait();
-            // Reads do not look at the status unless it is 401 or 409; changes (formats, camera
-            // adds and deletes, registration) do, so a refused one is never counted as done, and
-            // so does the format poll, whose error page would otherwise read as "no progress yet".
-            const std::string name = c.name;
-            bool statusBlind = status == 500;
-            for (const char* code :
-                 {"2031", "2030", "2012", "2010", "2011", "2006", "2007", "2016", "2008"})
-                statusBlind = statusBlind && name.rfind(code, 0) != 0;
-            EXPECT_EQ(state, statusBlind ? CHANNEL_READY : CHANNEL_FAILED);
+            // One judgement for every command, reads included: only a 2xx is done. A read
+            // of an error page must not pass for empty values (no portal, no cameras).
+            EXPECT_EQ(state, CHANNEL_FAILED);
+            EXPECT_EQ(nvr.LastStatus(), status);
             if (state == CHANNEL_FAILED) {
                 EXPECT_FALSE(nvr.LastError().empty());
                 EXPECT_EQ(nvr.PortalSummary(), "-1");
