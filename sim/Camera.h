@@ -7,7 +7,7 @@ namespace sim {
 
 class CameraHttp : public Endpoint {
 public:
-    CameraHttp(Sim& sim, Camera& cam) : sim_(sim), cam_(cam) {}
+    CameraHttp(Sim& sim, Camera& cam) : sim_(sim), cam_(cam), auth_(cam.digestAlgorithms) {}
 
     std::string deviceId() const override { return cam_.id; }
     std::string requestName(const HttpRequest& req) const override;

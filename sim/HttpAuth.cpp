@@ -1,12 +1,51 @@
 #include "HttpAuth.h"
 
+#include <openssl/evp.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace sim {
 
 namespace {
 constexpr size_t kMaxNonces = 256;
+
+std::string lower(std::string text) {
+    for (auto& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
+
+// The OpenSSL digest an algorithm token names, and whether it is the -sess form; null digest
+// for a token we cannot compute.
+const EVP_MD* digestFor(const std::string& token, bool& session) {
+    std::string name = lower(token);
+    session = name.size() > 5 && name.compare(name.size() - 5, 5, "-sess") == 0;
+    if (session)
+        name.resize(name.size() - 5);
+    if (name == "md5")
+        return EVP_md5();
+    if (name == "sha-256")
+        return EVP_sha256();
+    if (name == "sha-512-256")
+        return EVP_sha512_256();
+    return nullptr;
+}
+
+std::string hexDigest(const EVP_MD* md, const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &len, md, nullptr);
+    std::string out;
+    char buf[3];
+    for (unsigned i = 0; i < len; ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", digest[i]);
+        out += buf;
+    }
+    return out;
+}
+} // namespace
 
 std::map<std::string, std::string> parseAuthParams(const std::string& text) {
     std::map<std::string, std::string> out;
@@ -57,8 +96,10 @@ HttpReply HttpAuth::challenge(AuthMode kind, const std::string& realm) {
             }
         }
         // Values without blanks: the wizard splits the challenge at every blank.
-        r.headers.push_back({"WWW-Authenticate", "Digest realm=\"" + realm + "\", nonce=\"" +
-                                                     nonce + "\", qop=\"auth\", algorithm=MD5"});
+        for (const std::string& algorithm : algorithms_)
+            r.headers.push_back(
+                {"WWW-Authenticate", "Digest realm=\"" + realm + "\", nonce=\"" + nonce +
+                                         "\", qop=\"auth\", algorithm=" + algorithm});
     } else {
         r.headers.push_back({"WWW-Authenticate", "Basic realm=\"" + realm + "\""});
     }
@@ -135,13 +176,25 @@ HttpAuth::Result HttpAuth::checkDigest(AuthMode mode, const std::string& realm,
         // it wrote it, which is the request target as sent.
         if (why.empty() && val("uri") != target && val("uri") != percentDecode(target))
             why = "uri \"" + val("uri") + "\" is not the request target";
-        if (why.empty() && !val("algorithm").empty() && val("algorithm") != "MD5")
-            why = "algorithm not MD5";
+        // The answer names the challenge it answers by its token, as the device wrote it; none
+        // means MD5.
+        const std::string algorithm = val("algorithm").empty() ? "MD5" : val("algorithm");
+        bool session = false;
+        const EVP_MD* md = digestFor(algorithm, session);
+        if (why.empty() &&
+            std::find(algorithms_.begin(), algorithms_.end(), algorithm) == algorithms_.end())
+            why = algorithms_ == std::vector<std::string>{"MD5"}
+                      ? std::string("algorithm not MD5")
+                      : "algorithm " + algorithm + " not offered";
+        if (why.empty() && !md)
+            why = "algorithm " + algorithm + " cannot be checked here";
         if (why.empty()) {
-            std::string ha1 = md5Hex(user + ":" + realm + ":" + password);
-            std::string ha2 = md5Hex(method + ":" + target);
-            std::string expect = md5Hex(ha1 + ":" + val("nonce") + ":" + nc + ":" + val("cnonce") +
-                                        ":" + val("qop") + ":" + ha2);
+            std::string ha1 = hexDigest(md, user + ":" + realm + ":" + password);
+            if (session)
+                ha1 = hexDigest(md, ha1 + ":" + val("nonce") + ":" + val("cnonce"));
+            std::string ha2 = hexDigest(md, method + ":" + target);
+            std::string expect = hexDigest(md, ha1 + ":" + val("nonce") + ":" + nc + ":" +
+                                                   val("cnonce") + ":" + val("qop") + ":" + ha2);
             if (expect != val("response"))
                 why = "wrong response";
         }

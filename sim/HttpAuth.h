@@ -1,5 +1,8 @@
-// HTTP authentication as the devices do it: Basic, or Digest (MD5, qop form) checked against
-// the client's answer with its 8-digit decimal nonce count; or none.
+// HTTP authentication as the devices do it: Basic, or Digest (qop form) checked against the
+// client's answer with its 8-digit decimal nonce count; or none. A Digest 401 carries one
+// challenge per algorithm the device offers (MD5 unless told otherwise), all with the same
+// nonce; an answer to any of them passes. MD5, SHA-256 and SHA-512-256, each also as -sess,
+// are computed with OpenSSL; another token is offered but never accepted.
 #pragma once
 
 #include "Scenario.h"
@@ -9,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -21,6 +25,9 @@ struct HttpReply {
 
 class HttpAuth {
 public:
+    explicit HttpAuth(std::vector<std::string> digestAlgorithms = {"MD5"})
+        : algorithms_(std::move(digestAlgorithms)) {}
+
     struct Result {
         bool ok = false;
         std::string how;              // for the log: "none", "basic", "digest nc=00000002", reason
@@ -41,6 +48,7 @@ private:
                        const std::string& password, const std::string& method,
                        const std::string& target, const std::string& params);
 
+    const std::vector<std::string> algorithms_;
     std::mutex mu_;
     std::map<std::string, long long> lastNc_; // nonce -> highest count seen
     std::deque<std::string> order_;

@@ -7,7 +7,7 @@ namespace sim {
 
 class RecorderHttp : public Endpoint {
 public:
-    RecorderHttp(Sim& sim, Recorder& rec) : sim_(sim), rec_(rec) {}
+    RecorderHttp(Sim& sim, Recorder& rec) : sim_(sim), rec_(rec), auth_(rec.digestAlgorithms) {}
 
     std::string deviceId() const override { return rec_.id; }
     std::string requestName(const HttpRequest& req) const override;

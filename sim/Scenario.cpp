@@ -64,9 +64,9 @@ AuthMode parseAuth(const std::string& s, const std::string& where) {
 }
 
 const std::set<std::string> kDeviceKeys = {
-    "id",     "model",    "address",  "mac",         "http_port", "https_port", "discoverable",
-    "udp",    "name",     "firmware", "serial",      "user",      "password",   "auth",
-    "realm",  "certificate", "faults"};
+    "id",           "model", "address", "mac",         "http_port", "https_port",
+    "discoverable", "udp",   "name",    "firmware",    "serial",    "user",
+    "password",     "auth",  "realm",   "certificate", "faults",    "digest_algorithms"};
 
 void readDevice(const json& j, Device& d, const std::string& where, int index,
                 const char* defaultModel, uint8_t macPrefix) {
@@ -97,6 +97,17 @@ void readDevice(const json& j, Device& d, const std::string& where, int index,
     d.user = get<std::string>(j, "user", d.user, where);
     d.password = get<std::string>(j, "password", d.password, where);
     d.auth = parseAuth(get<std::string>(j, "auth", authModeName(d.auth), where), where);
+    d.digestAlgorithms =
+        get<std::vector<std::string>>(j, "digest_algorithms", d.digestAlgorithms, where);
+    if (d.digestAlgorithms.empty())
+        fail(where, "\"digest_algorithms\" must name at least one algorithm");
+    for (const std::string& a : d.digestAlgorithms) {
+        // Any token may be offered (to see a client pass over one it cannot answer); it goes
+        // into the header as written, so it must be a plain token.
+        if (a.empty() || a.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                             "0123456789-_.") != std::string::npos)
+            fail(where, "\"digest_algorithms\" holds \"" + a + "\", which is not a token");
+    }
     d.realm = get<std::string>(j, "realm", d.model.empty() ? std::string("device") : d.model,
                                where);
     // The wizard cuts challenge values at blanks, so a realm with a blank would never match.

@@ -41,6 +41,8 @@ struct Device {
     std::string user = "admin";
     std::string password;
     AuthMode auth = AuthMode::Basic;
+    // Digest challenges of a 401, one WWW-Authenticate header each, in this order.
+    std::vector<std::string> digestAlgorithms{"MD5"};
     std::string realm;
     std::string certificate = "self-signed";
     FaultList faults;

@@ -25,6 +25,7 @@ json deviceJson(const Device& d) {
             {"password", d.password},
             {"password_changes", d.passwordChanges},
             {"auth", authModeName(d.auth)},
+            {"digest_algorithms", d.digestAlgorithms},
             {"certificate", d.certificate},
             {"faults", d.faults.toJson()}};
 }

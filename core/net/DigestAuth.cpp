@@ -1,6 +1,8 @@
 #include "core/net/DigestAuth.h"
 
 #include "core/codec/Md5.h"
+#include "core/codec/Sha256.h"
+#include "core/codec/Sha512.h"
 #include "core/codec/TextEncoding.h"
 
 #include <algorithm>
@@ -34,6 +36,33 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+std::string Sha512_256Hex(std::string_view text) {
+    return Sha512::Hex(text, Sha512::Variant::Sha512_256);
+}
+
+struct HashChoice {
+    DigestAuth::HashFunction hash = nullptr; // null: not one we answer
+    bool session = false;
+};
+
+// The hash an algorithm token names, in any letter case; "-sess" asks for the session form.
+HashChoice FindAlgorithm(std::string_view token) {
+    static constexpr std::string_view kSess = "-sess";
+    HashChoice found;
+    if (token.size() > kSess.size() &&
+        EqualsNoCase(token.substr(token.size() - kSess.size()), kSess)) {
+        found.session = true;
+        token.remove_suffix(kSess.size());
+    }
+    if (EqualsNoCase(token, "MD5"))
+        found.hash = &Md5::Hex;
+    else if (EqualsNoCase(token, "SHA-256"))
+        found.hash = &Sha256::Hex;
+    else if (EqualsNoCase(token, "SHA-512-256"))
+        found.hash = &Sha512_256Hex;
+    return found;
 }
 
 // The qop list offers "auth" ("auth,auth-int", "auth-int, auth", ...).
@@ -80,7 +109,7 @@ std::string QuotedAsIs(std::string_view value) {
 }
 } // namespace
 
-DigestAuth::DigestAuth(RandomSource* random) : random_(random) {
+DigestAuth::DigestAuth(RandomSource* random) : hash_(&Md5::Hex), random_(random) {
     if (!random_) {
         ownRandom_ = std::make_unique<RandomSource>();
         random_ = ownRandom_.get();
@@ -93,7 +122,7 @@ bool DigestAuth::CanAnswer(const AuthChallenge& challenge, std::string* why) {
     const auto qop = challenge.Param("qop");
     if (!challenge.Param("nonce"))
         reason = "the Digest challenge names no nonce";
-    else if (algorithm && !EqualsNoCase(*algorithm, "MD5") && !EqualsNoCase(*algorithm, "MD5-sess"))
+    else if (algorithm && !FindAlgorithm(*algorithm).hash)
         reason = "the device asks for Digest algorithm " + *algorithm + ", which is not supported";
     else if (qop && !OffersAuth(*qop))
         reason = "the device asks for Digest qop \"" + *qop + "\", which is not supported";
@@ -111,7 +140,10 @@ bool DigestAuth::Take(const AuthChallenge& challenge) {
     const auto qop = challenge.Param("qop");
     qop_ = qop && answerable ? "auth" : "";
     algorithm_ = challenge.Param("algorithm").value_or("MD5");
-    session_ = EqualsNoCase(algorithm_, "MD5-sess");
+    const HashChoice choice = FindAlgorithm(algorithm_);
+    hash_ = choice.hash ? choice.hash : &Md5::Hex; // unused while refused
+    session_ = choice.session;
+    userhash_ = EqualsNoCase(challenge.Param("userhash").value_or(""), "true");
     const auto opaque = challenge.Param("opaque");
     hasOpaque_ = opaque.has_value();
     opaque_ = opaque.value_or("");
@@ -133,6 +165,16 @@ bool DigestAuth::ParseChallenge(std::string_view text) {
     }
     challenge->scheme = "Digest";
     return Take(*challenge);
+}
+
+bool DigestAuth::SetClientNonce(std::string_view nonce) {
+    const bool usable = !nonce.empty() && nonce.size() <= kClientNonceLimit &&
+                        std::all_of(nonce.begin(), nonce.end(), [](char c) {
+                            return c > 0x20 && c < 0x7f && c != '"' && c != '\\';
+                        });
+    if (usable)
+        clientNonce_ = nonce;
+    return usable;
 }
 
 std::string DigestAuth::MakeClientNonce() {
@@ -161,26 +203,38 @@ bool DigestAuth::BuildAuthorization(std::string& out, std::string_view user,
     std::string input;
     if (!JoinHashInput(input, {deviceUser, realm_, devicePassword}))
         return false;
-    std::string ha1 = Md5::Hex(input);
+    std::string ha1 = hash_(input);
     if (session_) {
         if (!JoinHashInput(input, {ha1, nonce_, clientNonce_}))
             return false;
-        ha1 = Md5::Hex(input);
+        ha1 = hash_(input);
     }
     if (deviceUri.size() > kTargetLimit || deviceMethod.size() > kFieldLimit)
         return false;
-    const std::string ha2 = Md5::Hex(deviceMethod + ":" + deviceUri);
+    const std::string ha2 = hash_(deviceMethod + ":" + deviceUri);
     if (!JoinHashInput(input, {ha1, nonce_, nonceCountText_, clientNonce_, qop_, ha2}))
         return false;
-    const std::string response = Md5::Hex(input);
+    const std::string response = hash_(input);
 
-    std::string line = "Authorization: Digest username=" + QuotedAsIs(deviceUser) +
+    // With userhash the name on the wire is H(user:realm); HA1 above keeps the plain name.
+    std::string sentUser = deviceUser;
+    if (userhash_) {
+        if (!JoinHashInput(input, {deviceUser, realm_}))
+            return false;
+        sentUser = hash_(input);
+    }
+
+    std::string line = "Authorization: Digest username=" + QuotedAsIs(sentUser) +
                        ",realm=" + Quoted(realm_) + ",nonce=" + Quoted(nonce_) +
                        ",uri=" + QuotedAsIs(deviceUri) + ",cnonce=\"" + clientNonce_ +
-                       "\",nc=" + nonceCountText_ + ",algorithm=" + algorithm_ +
-                       ",response=\"" + response + "\",qop=\"" + qop_ + "\"";
+                       "\",nc=" + nonceCountText_ + ",algorithm=" + algorithm_ + ",response=\"" +
+                       response + "\",qop=\"" + qop_ + "\"";
     if (hasOpaque_)
         line += ",opaque=" + Quoted(opaque_);
+    if (userhash_)
+        line += ",userhash=true";
+    if (HasControlCharacter(deviceUser))
+        return false; // refused also when hashed away, as it is when sent plain
     if (line.size() - deviceUri.size() > kFieldLimit || HasControlCharacter(line))
         return false;
     out = std::move(line);

@@ -1,12 +1,35 @@
 #include "DigestOracle.h"
 
 #include <openssl/evp.h>
+#include <strings.h>
 
 namespace {
+bool EndsWithSess(const std::string& algorithm) {
+    return algorithm.size() > 5 &&
+           strcasecmp(algorithm.c_str() + algorithm.size() - 5, "-sess") == 0;
+}
+
 std::string OracleMd5Hex(const std::string& data) {
-    unsigned char digest[16];
+    return OracleDigestHex("MD5", data);
+}
+} // namespace
+
+std::string OracleDigestHex(const std::string& algorithm, const std::string& data) {
+    std::string name = algorithm;
+    if (EndsWithSess(name))
+        name.resize(name.size() - 5);
+    const EVP_MD* md = nullptr;
+    if (strcasecmp(name.c_str(), "MD5") == 0)
+        md = EVP_md5();
+    else if (strcasecmp(name.c_str(), "SHA-256") == 0)
+        md = EVP_sha256();
+    else if (strcasecmp(name.c_str(), "SHA-512-256") == 0)
+        md = EVP_sha512_256();
+    if (!md)
+        return "";
+    unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_Digest(data.data(), data.size(), digest, &size, EVP_md5(), nullptr);
+    EVP_Digest(data.data(), data.size(), digest, &size, md, nullptr);
     std::string hex;
     for (unsigned i = 0; i < size; ++i) {
         hex += "0123456789abcdef"[digest[i] >> 4];
@@ -14,7 +37,6 @@ std::string OracleMd5Hex(const std::string& data) {
     }
     return hex;
 }
-} // namespace
 
 std::map<std::string, std::string> ParseDigestAuthorization(const std::string& value) {
     std::map<std::string, std::string> out;
@@ -52,19 +74,23 @@ bool DigestAnswerIsRight(const std::string& authorization, const std::string& us
                          const std::string& password, const DigestServerSide& server,
                          const std::string& method, const std::string& target) {
     auto p = ParseDigestAuthorization(authorization);
-    if (p["username"] != user || p["realm"] != server.realm || p["nonce"] != server.nonce ||
-        p["uri"] != target || p["qop"] != "auth" ||
-        p["algorithm"] != (server.algorithm.empty() ? "MD5" : server.algorithm))
+    const std::string algorithm = server.algorithm.empty() ? "MD5" : server.algorithm;
+    auto h = [&](const std::string& data) { return OracleDigestHex(algorithm, data); };
+    const std::string sentUser = server.userhash ? h(user + ":" + server.realm) : user;
+    if (p["username"] != sentUser || p["realm"] != server.realm || p["nonce"] != server.nonce ||
+        p["uri"] != target || p["qop"] != "auth" || p["algorithm"] != algorithm)
         return false;
     if (server.opaque.empty() ? p.count("opaque") != 0 : p["opaque"] != server.opaque)
         return false;
-    std::string ha1 = OracleMd5Hex(user + ":" + server.realm + ":" + password);
-    if (server.session)
-        ha1 = OracleMd5Hex(ha1 + ":" + server.nonce + ":" + p["cnonce"]);
-    const std::string ha2 = OracleMd5Hex(method + ":" + target);
-    const std::string expected = OracleMd5Hex(ha1 + ":" + server.nonce + ":" + p["nc"] + ":" +
-                                              p["cnonce"] + ":" + p["qop"] + ":" + ha2);
-    return p["response"] == expected;
+    if (server.userhash ? p["userhash"] != "true" : p.count("userhash") != 0)
+        return false;
+    std::string ha1 = h(user + ":" + server.realm + ":" + password);
+    if (server.session || EndsWithSess(algorithm))
+        ha1 = h(ha1 + ":" + server.nonce + ":" + p["cnonce"]);
+    const std::string ha2 = h(method + ":" + target);
+    const std::string expected = h(ha1 + ":" + server.nonce + ":" + p["nc"] + ":" + p["cnonce"] +
+                                   ":" + p["qop"] + ":" + ha2);
+    return !expected.empty() && p["response"] == expected;
 }
 
 bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,

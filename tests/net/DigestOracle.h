@@ -1,5 +1,5 @@
-// The server side of a Digest check for tests, computed with OpenSSL's MD5 so that a fault in
-// our own MD5 or header building cannot hide behind itself.
+// The server side of a Digest check for tests, computed with OpenSSL's digests so that a fault
+// in our own hashes or header building cannot hide behind itself.
 #pragma once
 
 #include <map>
@@ -19,12 +19,17 @@ struct DigestServerSide {
     std::string realm;
     std::string nonce;
     std::string opaque;       // must come back unchanged; empty: must not come back
-    bool session = false;     // MD5-sess
-    std::string algorithm;    // the value expected back, empty: "MD5"
+    bool session = false;     // the -sess form (also when `algorithm` ends in -sess)
+    std::string algorithm;    // the value expected back, empty: "MD5"; names the hash
+    bool userhash = false;    // the user name must come back as H(user:realm)
 };
 
+// The hash an algorithm token names (MD5, SHA-256, SHA-512-256, any letter case, -sess
+// ignored) as lower-case hexadecimal, computed by OpenSSL; empty for an unknown token.
+std::string OracleDigestHex(const std::string& algorithm, const std::string& data);
+
 // True when `authorization` answers the challenge for this user, password, method and target
-// with qop "auth", the algorithm and the opaque value expected.
+// with qop "auth", the algorithm, the opaque value and the user name form expected.
 bool DigestAnswerIsRight(const std::string& authorization, const std::string& user,
                          const std::string& password, const DigestServerSide& server,
                          const std::string& method, const std::string& target);

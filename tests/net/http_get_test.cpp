@@ -183,8 +183,8 @@ TEST_F(HttpGetTest, AuthenticationBelongsToItsTarget) {
 }
 
 // Challenges as other cameras, a proxy in front of a recorder or newer firmware write them.
-// The server checks each answer itself (OpenSSL's MD5): the first GET meets the challenge, the
-// next one must be let in, or, for what we cannot answer, refused here with nothing sent.
+// The server checks each answer itself (OpenSSL's digests): the first GET meets the challenge,
+// the next one must be let in, or, for what we cannot answer, refused here with nothing sent.
 TEST_F(HttpGetTest, DigestChallengesAsServersWriteThem) {
     const std::string longNonce(700, 'n'), longOpaque(300, 'o');
     struct Case {
@@ -210,14 +210,19 @@ TEST_F(HttpGetTest, DigestChallengesAsServersWriteThem) {
          {"Digest realm=\"NVR\", nonce=\"" + longNonce + "\", opaque=\"" + longOpaque +
           "\", qop=\"auth\""},
          {"NVR", longNonce, longOpaque}, ""},
-        {"SHA-256 offered first, MD5 second",
+        {"SHA-256 offered first, MD5 second: the server's first choice",
          {R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=SHA-256)",
           R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=MD5)"},
-         {"NVR", "n7"}, ""},
+         {"NVR", "n7", "", false, "SHA-256"}, ""},
+        {"an unknown algorithm first, SHA-512-256-sess second",
+         {R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=SHA3-256)",
+          R"(Digest realm="NVR", nonce="n7", qop="auth", algorithm=sha-512-256-sess)"},
+         {"NVR", "n7", "", false, "sha-512-256-sess"}, ""},
         {"Basic and Digest in one header",
          {R"(Basic realm="NVR", Digest realm="NVR", nonce="n8", qop="auth")"}, {"NVR", "n8"}, ""},
-        {"SHA-256 alone", {R"(Digest realm="NVR", nonce="n9", qop="auth", algorithm=SHA-256)"},
-         {"NVR", "n9"}, "SHA-256"},
+        {"an unknown algorithm alone",
+         {R"(Digest realm="NVR", nonce="n9", qop="auth", algorithm=SHA3-256)"}, {"NVR", "n9"},
+         "SHA3-256"},
         {"auth-int alone", {R"(Digest realm="NVR", nonce="n10", qop="auth-int")"},
          {"NVR", "n10"}, "auth-int"},
     };

@@ -102,6 +102,15 @@ def device_state(dev_id):
     raise KeyError(dev_id)
 
 
+def digest_hash(algorithm):
+    """hashlib's function for a Digest algorithm token (-sess stripped), None when missing."""
+    name = {"md5": "md5", "sha-256": "sha256", "sha-512-256": "sha512_256",
+            "sha3-256": "sha3_256"}.get(algorithm.lower().removesuffix("-sess"))
+    if name not in hashlib.algorithms_available:
+        return None
+    return lambda s: hashlib.new(name, s.encode()).hexdigest()
+
+
 class Digest:
     """The wizard's form: qop answer always, nc as 8 decimal digits, parameters without blanks."""
 
@@ -119,10 +128,13 @@ class Digest:
         self.nc = nc if nc is not None else self.nc + 1
         nc_text = nc_text or "%.8d" % self.nc
         p = self.params
-        md5 = lambda s: hashlib.md5(s.encode()).hexdigest()
-        ha1 = md5("%s:%s:%s" % (user, p["realm"], password))
-        ha2 = md5("%s:%s" % (method, uri))
-        resp = md5(":".join([ha1, p["nonce"], nc_text, self.cnonce, p.get("qop", ""), ha2]))
+        algorithm = p.get("algorithm", "MD5")
+        h = digest_hash(algorithm)
+        ha1 = h("%s:%s:%s" % (user, p["realm"], password))
+        if algorithm.lower().endswith("-sess"):
+            ha1 = h("%s:%s:%s" % (ha1, p["nonce"], self.cnonce))
+        ha2 = h("%s:%s" % (method, uri))
+        resp = h(":".join([ha1, p["nonce"], nc_text, self.cnonce, p.get("qop", ""), ha2]))
         return ('Digest username="%s",realm="%s",nonce="%s",uri="%s",cnonce="%s",nc=%s,'
                 'algorithm=%s,response="%s",qop="%s"' % (user, p["realm"], p["nonce"],
                                                           uri_in_header or uri, self.cnonce, nc_text,
@@ -472,6 +484,41 @@ class Cameras(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertFalse(bad.endswith(b"\xff\xd9"), "no end marker")
         self.assertNotIn(b"\xff\xd9", bad)
+
+    def test_4_digest_algorithms(self):
+        # cam4 offers SHA3-256, SHA-512-256, SHA-256 and MD5: one header each, in that order,
+        # with one nonce; an answer to any it can check passes.
+        status, _, r = get("10.77.0.24", "/userlist.cgi?")
+        self.assertEqual(status, 401)
+        challenges = r.msg.get_all("WWW-Authenticate")
+        offered = [Digest(c).params.get("algorithm") for c in challenges]
+        self.assertEqual(offered, ["SHA3-256", "SHA-512-256", "SHA-256", "MD5"])
+        self.assertEqual(len({Digest(c).params["nonce"] for c in challenges}), 1, "one nonce")
+        by_algorithm = dict(zip(offered, (Digest(c) for c in challenges)))
+
+        nc = 0
+        for algorithm, expected in [("SHA-256", 200), ("MD5", 200), ("SHA-512-256", 200),
+                                    ("SHA3-256", 401)]:
+            if digest_hash(algorithm) is None:
+                continue  # this Python's hashlib lacks it
+            with self.subTest(algorithm=algorithm):
+                nc += 1
+                d = by_algorithm[algorithm]
+                d.cnonce = "c%d" % nc
+                auth = d.header("admin", "gate77", "GET", "/userlist.cgi?", nc=nc)
+                self.assertEqual(get("10.77.0.24", "/userlist.cgi?", auth=auth)[0], expected)
+        # A SHA-256 response labelled MD5 is wrong, as is a wrong password.
+        d = by_algorithm["SHA-256"]
+        nc += 1
+        wrong = d.header("admin", "gate77", "GET", "/userlist.cgi?", nc=nc).replace(
+            "algorithm=SHA-256", "algorithm=MD5")
+        self.assertEqual(get("10.77.0.24", "/userlist.cgi?", auth=wrong)[0], 401)
+        nc += 1
+        self.assertEqual(get("10.77.0.24", "/userlist.cgi?",
+                             auth=d.header("admin", "gate78", "GET", "/userlist.cgi?", nc=nc))[0], 401)
+        log = [e["auth"] for e in state()["log"] if e["device"] == "cam4"]
+        self.assertIn("digest refused: wrong response", log)
+        self.assertIn("digest refused: algorithm SHA3-256 cannot be checked here", log)
 
 
 class Cloud(unittest.TestCase):

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 
 using namespace sim;
 
@@ -100,6 +101,74 @@ TEST(SimAuth, DigestChecksTheDecimalCount) {
     EXPECT_TRUE(auth.check(AuthMode::None, "KVR-880X", "admin", "pw", "GET", "/x", "junk").ok);
 }
 
+namespace {
+// An answer hashed with `md` (the -sess form when `session`) and labelled `algorithm`.
+std::string answerWith(const EVP_MD* md, bool session, const std::string& algorithm,
+                       const std::string& nonce, const std::string& nc) {
+    auto h = [md](const std::string& text) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_Digest(text.data(), text.size(), digest, &size, md, nullptr);
+        std::string hex;
+        for (unsigned i = 0; i < size; ++i) {
+            hex += "0123456789abcdef"[digest[i] >> 4];
+            hex += "0123456789abcdef"[digest[i] & 15];
+        }
+        return hex;
+    };
+    std::string ha1 = h("admin:KVR-880X:pw");
+    if (session)
+        ha1 = h(ha1 + ":" + nonce + ":cn");
+    const std::string resp = h(ha1 + ":" + nonce + ":" + nc + ":cn:auth:" + h("GET:/x"));
+    return "Digest username=\"admin\",realm=\"KVR-880X\",nonce=\"" + nonce +
+           "\",uri=\"/x\",cnonce=\"cn\",nc=" + nc + ",algorithm=" + algorithm + ",response=\"" +
+           resp + "\",qop=\"auth\"";
+}
+} // namespace
+
+// One challenge per offered algorithm, in order, one nonce; an answer to any of them passes,
+// one to an algorithm not offered (or not computable) does not.
+TEST(SimAuth, DigestOffersEachAlgorithmAndAcceptsAnyOfThem) {
+    HttpAuth auth({"SHA3-256", "SHA-256", "SHA-512-256-sess"});
+    auto deny = auth.check(AuthMode::Digest, "KVR-880X", "admin", "pw", "GET", "/x", "");
+    ASSERT_EQ(deny.deny->headers.size(), 3u);
+    const std::string n = nonceOf(*deny.deny);
+    const char* offered[] = {"SHA3-256", "SHA-256", "SHA-512-256-sess"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(deny.deny->headers[i].first, "WWW-Authenticate");
+        auto p = parseAuthParams(deny.deny->headers[i].second.substr(7));
+        EXPECT_EQ(p["algorithm"], offered[i]);
+        EXPECT_EQ(p["nonce"], n);
+    }
+    struct Step {
+        const EVP_MD* md;
+        bool session;
+        const char* label;
+        const char* nc;
+        bool ok;
+    } steps[] = {
+        {EVP_sha256(), false, "SHA-256", "00000001", true},
+        {EVP_sha512_256(), true, "SHA-512-256-sess", "00000002", true},
+        {EVP_sha512_256(), false, "SHA-512-256-sess", "00000003", false}, // -sess left out
+        {EVP_sha3_256(), false, "SHA3-256", "00000004", false},           // offered, never checked
+        {EVP_sha256(), false, "SHA-256-sess", "00000005", false},         // not offered
+        {EVP_md5(), false, "MD5", "00000006", false},
+        {EVP_sha256(), false, "SHA-256", "00000007", true},
+    };
+    for (const auto& s : steps) {
+        auto r = auth.check(AuthMode::Digest, "KVR-880X", "admin", "pw", "GET", "/x",
+                            answerWith(s.md, s.session, s.label, n, s.nc));
+        EXPECT_EQ(r.ok, s.ok) << s.label << " " << s.nc << " " << r.how;
+    }
+    // The default device offers MD5 alone, in the header it always sent.
+    HttpAuth md5Only;
+    auto md5Deny = md5Only.check(AuthMode::Digest, "KVR-880X", "admin", "pw", "GET", "/x", "");
+    ASSERT_EQ(md5Deny.deny->headers.size(), 1u);
+    EXPECT_EQ(md5Deny.deny->headers[0].second, "Digest realm=\"KVR-880X\", nonce=\"" +
+                                                   nonceOf(*md5Deny.deny) +
+                                                   "\", qop=\"auth\", algorithm=MD5");
+}
+
 TEST(SimFaults, AfterTimesAndPhases) {
     FaultList list;
     Fault f;
@@ -133,6 +202,10 @@ TEST(SimScenario, RefusesMistakesWithAMessage) {
         {R"({"recorders":[{"address":"10.0.0.300"}]})", "dotted IPv4"},
         {R"({"recorders":[{"address":"10.0.0.1","auth":"ntlm"}]})", "auth must be"},
         {R"({"recorders":[{"address":"10.0.0.1","realm":"a b"}]})", "realm"},
+        {R"({"cameras":[{"address":"10.0.0.1","digest_algorithms":[]}]})", "at least one"},
+        {R"({"cameras":[{"address":"10.0.0.1","digest_algorithms":["SHA 256"]}]})", "not a token"},
+        {R"({"cameras":[{"address":"10.0.0.1","digest_algorithms":"SHA-256"}]})",
+         "digest_algorithms"},
         {R"({"recorders":[{"id":"a","address":"10.0.0.1"},{"id":"a","address":"10.0.0.2"}]})",
          "duplicate id"},
         {R"({"cameras":[{"address":"10.0.0.1","faults":[{"kind":"boom"}]}]})", "unknown fault kind"},

@@ -1,3 +1,4 @@
+#include "DigestOracle.h"
 #include "core/net/AuthChallenge.h"
 #include "core/net/DigestAuth.h"
 
@@ -95,8 +96,12 @@ TEST_F(DigestFixture, ChallengesAsServersWriteThem) {
         {"a long challenge", "realm=\"R\", nonce=\"" + std::string(1500, 'n') +
                                  "\", opaque=\"" + std::string(1500, 'o') + "\", qop=\"auth\"",
          "R", std::string(1500, 'n'), "auth", "MD5", std::string(1500, 'o'), false, ""},
-        {"SHA-256 is refused", R"(realm="R", nonce="n", algorithm=SHA-256)", "R", "n", "",
-         "SHA-256", "", false, "SHA-256"},
+        {"an algorithm in any letter case", R"(realm="R", nonce="n", algorithm=sha-512-256-SESS)",
+         "R", "n", "", "sha-512-256-SESS", "", false, ""},
+        {"an unknown algorithm is refused", R"(realm="R", nonce="n", algorithm=SHA-512)", "R",
+         "n", "", "SHA-512", "", false, "SHA-512"},
+        {"a bare -sess is refused", R"(realm="R", nonce="n", algorithm=-sess)", "R", "n", "",
+         "-sess", "", false, "-sess"},
         {"auth-int alone is refused", R"(realm="R", nonce="n", qop="auth-int")", "R", "n", "",
          "MD5", "", false, "auth-int"},
         {"no nonce is refused", R"(realm="R", qop="auth")", "R", "", "", "MD5", "", false,
@@ -125,6 +130,79 @@ TEST_F(DigestFixture, ChallengesAsServersWriteThem) {
             EXPECT_NE(line.find(",opaque=\"" + c.opaque + "\""), std::string::npos) << line;
         else
             EXPECT_EQ(line.find("opaque"), std::string::npos) << line;
+    }
+}
+
+// The worked example published with SHA-256 Digest: the same exchange answered with SHA-256
+// and with MD5, the client nonce taken from the example.
+TEST_F(DigestFixture, PublishedMufasaExample) {
+    const std::string challenge = R"(realm="http-auth@example.org", qop="auth, auth-int", )"
+                                  R"(nonce="7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v", )"
+                                  R"(opaque="FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS")";
+    const std::pair<const char*, const char*> answers[] = {
+        {"SHA-256", "753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1"},
+        {"MD5", "8ca523f5e9506fed4657c9700eebdbec"},
+    };
+    for (const auto& [algorithm, response] : answers) {
+        SCOPED_TRACE(algorithm);
+        ASSERT_TRUE(digest.ParseChallenge(challenge + ", algorithm=" + algorithm));
+        ASSERT_TRUE(digest.SetClientNonce("f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ"));
+        std::string line;
+        ASSERT_TRUE(
+            digest.BuildAuthorization(line, "Mufasa", "Circle of Life", "GET", "/dir/index.html"));
+        const std::string expected =
+            std::string("Authorization: Digest username=\"Mufasa\",realm=\"http-auth@example.org\","
+                        "nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\","
+                        "uri=\"/dir/index.html\","
+                        "cnonce=\"f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ\",nc=00000001,"
+                        "algorithm=") +
+            algorithm + ",response=\"" + response +
+            "\",qop=\"auth\",opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"";
+        EXPECT_EQ(line, expected);
+    }
+    // A client nonce that would need quoting or could break the line is not taken.
+    const std::string before = digest.ClientNonce();
+    for (std::string bad : {std::string(), std::string("a b"), std::string("a\"b"),
+                            std::string("a\\b"), std::string("a\r\nb"), std::string("\xc3\xa9"),
+                            std::string(DigestAuth::kClientNonceLimit + 1, 'c')})
+        EXPECT_FALSE(digest.SetClientNonce(bad)) << bad;
+    EXPECT_EQ(digest.ClientNonce(), before);
+}
+
+// Each algorithm, with and without the session form and userhash, as a server using OpenSSL
+// checks it, for the first and a later answer to the same challenge.
+TEST_F(DigestFixture, ShaAlgorithmsAnswerAsTheServerChecks) {
+    struct Case {
+        const char* algorithm;
+        bool userhash;
+    };
+    const Case cases[] = {
+        {"SHA-256", false},          {"SHA-256-sess", false}, {"SHA-512-256", false},
+        {"SHA-512-256-sess", false}, {"Sha-256", false},      {"SHA-256", true},
+        {"SHA-512-256-sess", true},  {"MD5", true},           {"MD5-sess", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.algorithm) + (c.userhash ? " userhash" : ""));
+        const std::string challenge = std::string(R"(realm="Cam \"7\", yard", nonce="n-1", )") +
+                                      R"(qop="auth-int, auth", opaque="op", algorithm=)" +
+                                      c.algorithm + (c.userhash ? ", userhash=TRUE" : "");
+        const auto parsed = ParseAuthChallenges("Digest " + challenge);
+        ASSERT_EQ(parsed.size(), 1u);
+        EXPECT_TRUE(DigestAuth::CanAnswer(parsed[0]));
+        ASSERT_TRUE(digest.ParseChallenge(challenge)) << digest.Refusal();
+        EXPECT_EQ(digest.Userhash(), c.userhash);
+
+        DigestServerSide server("Cam \"7\", yard", "n-1", "op", false, c.algorithm);
+        server.userhash = c.userhash;
+        for (const char* target : {"/config/datetime", "/a?b=c d"}) {
+            std::string line;
+            ASSERT_TRUE(digest.BuildAuthorization(line, "admin", "p\"w:1", "GET", target));
+            const std::string value = line.substr(std::string("Authorization: ").size());
+            EXPECT_TRUE(DigestAnswerIsRight(value, "admin", "p\"w:1", server, "GET", target))
+                << line;
+            // The oracle tells a wrong answer, so the check above means something.
+            EXPECT_FALSE(DigestAnswerIsRight(value, "admin", "p\"w:2", server, "GET", target));
+        }
     }
 }
 
