@@ -22,6 +22,16 @@ CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, int firstNum
     : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)),
       firstNumber_(firstNumber) {}
 
+CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<int> addSlots)
+    : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)),
+      addSlots_(std::move(addSlots)) {}
+
+int CameraChangeRun::Slot(int n) const {
+    if (addSlots_.empty())
+        return firstNumber_ + n;
+    return n < static_cast<int>(addSlots_.size()) ? addSlots_[static_cast<size_t>(n)] : -1;
+}
+
 std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const RecorderLogin& recorder,
                                                std::stop_token stop,
                                                CameraChangeTiming timing) {
@@ -29,7 +39,7 @@ std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const Recorde
     for (CameraChange& change : changes_) {
         if (change.done)
             continue;
-        const int number = firstNumber_ + added_;
+        const int number = Slot(added_);
         if (!SleepUnlessStopped(stop, timing.gap) ||
             !(change.done = RunOne(device, recorder, change, stop, timing))) {
             failed.push_back(change);
@@ -70,8 +80,10 @@ bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
         started = device.DeleteCamera(recorder.host, recorder.port, recorder.user,
                                       recorder.password, change.record);
     } else {
+        if (Slot(added_) < 0)
+            return false;
         CNvrDevice::CameraToAdd add;
-        add.cameraId = firstNumber_ + added_;
+        add.cameraId = Slot(added_);
         add.name = camera.model;
         add.hostName = camera.address;
         add.hostId = camera.mac;

@@ -36,9 +36,13 @@ public:
     // recorder keeps (the page's case), the count of cameras it keeps already when only new ones
     // are added beside them (so they are not overwritten).
     explicit CameraChangeRun(std::vector<CameraRecord> cameras, int firstNumber = 0);
+    // Adds into the given slots instead (CameraTable.h chooses them): the n-th add that succeeds
+    // takes addSlots[n]; an add with no slot left fails without a request.
+    CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<int> addSlots);
 
     // Runs every change not yet done. An add's avdevid is `firstNumber` plus the number of
-    // cameras added so far (earlier runs included): a failed add takes no number. Returns the changes still failing.
+    // cameras added so far (earlier runs included), or the next of `addSlots`: a failed add
+    // takes no number. Returns the changes still failing.
     std::vector<CameraChange> Run(CNvrDevice& device, const RecorderLogin& recorder,
                                   std::stop_token stop, CameraChangeTiming timing = {});
 
@@ -58,6 +62,9 @@ private:
 
     std::vector<CameraRecord> cameras_;
     std::vector<CameraChange> changes_;
+    int Slot(int n) const;
+
     int firstNumber_ = 0;
+    std::vector<int> addSlots_; // empty: numbered from firstNumber_
     int added_ = 0;
 };

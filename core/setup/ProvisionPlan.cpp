@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <set>
@@ -24,6 +25,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr size_t kPlanLimit = 1 << 20; // a plan is a few kilobytes; anything larger is a mistake
 constexpr size_t kLineLimit = 1024;
+// Bounds of the plan's numbers: a recorder's zone list has a few dozen entries and its language
+// numbers are small; anything far beyond is a typo, not a setting.
+constexpr int kMaxZoneNumber = 999;
+constexpr int kMaxZoneLanguage = 99;
 
 struct PlanError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -57,6 +62,21 @@ bool Flag(const Json& j, const std::string& where) {
     if (!j.is_boolean())
         Fail(where, "wants true or false");
     return j.get<bool>();
+}
+
+// A whole number from `low` to `high`. The range is checked on the number as written, before it
+// is narrowed: 4294967320 is refused, not read as 24.
+int Whole(const Json& j, const std::string& where, int low, int high) {
+    const std::string wanted =
+        "wants a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    if (!j.is_number_integer())
+        Fail(where, wanted);
+    // A number written without a sign is held unsigned and may not fit a signed one.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(high))
+        Fail(where, wanted);
+    if (j.get<std::int64_t>() < low || j.get<std::int64_t>() > high)
+        Fail(where, wanted);
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 std::string Lower(std::string s) {
@@ -149,18 +169,14 @@ void ReadZone(const Json& j, ProvisionPlan& plan) {
     if (j.contains("number") == j.contains("name"))
         Fail(where, "name exactly one of \"number\" or \"name\"");
     if (j.contains("number")) {
-        if (!j["number"].is_number_integer() || j["number"].get<int>() < 1)
-            Fail(Join(where, "number"), "wants a zone number from 1");
-        plan.zoneNumber = j["number"].get<int>();
+        plan.zoneNumber = Whole(j["number"], Join(where, "number"), 1, kMaxZoneNumber);
     } else {
         plan.zoneName = Text(j["name"], Join(where, "name"));
         if (plan.zoneName->empty())
             Fail(Join(where, "name"), "is empty");
     }
     if (j.contains("language")) {
-        if (!j["language"].is_number_integer() || j["language"].get<int>() < 0)
-            Fail(Join(where, "language"), "wants a language number");
-        plan.zoneLanguage = j["language"].get<int>();
+        plan.zoneLanguage = Whole(j["language"], Join(where, "language"), 0, kMaxZoneLanguage);
     }
 }
 

@@ -6,7 +6,8 @@ CLI="$1"
 fail=0
 out=$(mktemp)
 pic=$(mktemp --suffix .jpg)
-trap 'rm -f "$out" "$pic"' EXIT
+dir=$(mktemp -d)
+trap 'rm -rf "$out" "$pic" "$dir"' EXIT
 cam() { python3 -c "import json,sys; s=json.load(open('$SKARVEL_SIM_STATE')); \
 c=[c for c in s['cameras'] if c['id']==sys.argv[1]][0]; print(eval(sys.argv[2]))" "$@"; }
 check() { # check DESCRIPTION WANT GOT
@@ -32,6 +33,17 @@ check "udp check" 0 "$(run "$CLI" camera-check 10.77.0.43 udp-pass1 --udp)"
 check "snapshot" 0 "$(run "$CLI" snapshot 10.77.0.42 admin porch22 --out "$pic")"
 check "a jpeg" "ffd8" "$(head -c2 "$pic" | od -An -tx1 | tr -d ' \n')"
 check "snapshot counted" 1 "$(cam secured "int(c['snapshots'] >= 1)")"
+check "saved for its owner alone" 600 "$(stat -c %a "$pic")"
 check "truncated snapshot" 1 "$(run "$CLI" snapshot 10.77.0.54 admin pw --out "$pic")"
+# Only a whole JPEG is saved: a one-byte body or a picture without its end marker leaves no file.
+for bad in 10.77.0.56 10.77.0.52; do
+  check "$bad: no whole picture" 1 "$(run "$CLI" snapshot $bad admin pw --out "$dir/$bad.jpg")"
+  check "$bad: nothing saved" "" "$(ls -A "$dir")"
+done
+# The file is made anew: a link waiting at the name is replaced, not written through.
+echo keep >"$dir/other"; ln -s "$dir/other" "$dir/link.jpg"
+check "over a link" 0 "$(run "$CLI" snapshot 10.77.0.42 admin porch22 --out "$dir/link.jpg")"
+check "the link's target untouched" keep "$(cat "$dir/other")"
+check "a picture in its place" "ffd8" "$(test -L "$dir/link.jpg" || head -c2 "$dir/link.jpg" | od -An -tx1 | tr -d ' \n')"
 echo "$fail failed"
 [ "$fail" -eq 0 ]

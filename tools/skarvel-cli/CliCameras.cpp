@@ -11,12 +11,13 @@
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 #include "tools/skarvel-cli/CliSearch.h"
+#include "tools/skarvel-cli/FreshFile.h"
 #include "tools/skarvel-cli/PasswordArgument.h"
+#include "tools/skarvel-cli/WholeJpeg.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -159,15 +160,21 @@ int CliSnapshot(int argc, char** argv) {
     const auto picture = ReadSnapshot(http, {});
     if (!picture) {
         std::fprintf(stderr, "skarvel-cli snapshot: no whole picture from %s (%s)\n",
-                     camera.host.c_str(), http.StatusLine().c_str());
+                     camera.host.c_str(), EscapeForTerminal(http.StatusLine()).c_str());
         return kRefused;
     }
-    std::ofstream file(out, std::ios::binary);
-    file.write(picture->data(), static_cast<std::streamsize>(picture->size()));
-    if (!file) {
-        std::fprintf(stderr, "skarvel-cli snapshot: cannot write %s\n", out.c_str());
+    if (!IsWholeJpeg(*picture)) {
+        std::fprintf(stderr, "skarvel-cli snapshot: %s sent %zu bytes that are no whole JPEG "
+                             "picture; nothing saved\n",
+                     camera.host.c_str(), picture->size());
+        return kRefused;
+    }
+    std::string why;
+    if (!WriteFreshFile(out, *picture, why)) {
+        std::fprintf(stderr, "skarvel-cli snapshot: cannot write %s\n",
+                     EscapeForTerminal(why).c_str());
         return kFailed;
     }
-    std::printf("%zu bytes to %s\n", picture->size(), out.c_str());
+    std::printf("%zu bytes to %s\n", picture->size(), EscapeForTerminal(out).c_str());
     return kDone;
 }

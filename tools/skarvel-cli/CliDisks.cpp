@@ -1,5 +1,6 @@
 // disks and format: the recorder's drive bays as the wizard's storage watcher reads them, and
 // formatting them bay by bay or as a RAID set with the wizard's format runs.
+#include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/setup/FormatRun.h"
@@ -47,14 +48,24 @@ int CliDisks(int argc, char** argv) {
     if (!ParseRecorderArgs(argc, argv, "disks", args) || !args.options.empty())
         return 2;
     const StorageSnapshot s = ReadOnce(args.login);
+    // A reply that was not read is said as such: "mounted no" would claim an empty bay.
     for (int i = 0; i < 2; ++i) {
         const BayState& b = s.bays[static_cast<size_t>(i)];
+        if (!s.bayRead[static_cast<size_t>(i)]) {
+            std::printf("HDD%d  not read\n", i + 1);
+            continue;
+        }
         std::printf("HDD%d  mounted %s  ready %s  size %s  file system %s\n", i + 1,
                     b.mounted ? "yes" : "no", b.ready ? "yes" : "no",
-                    b.totalSize.empty() ? "-" : b.totalSize.c_str(), kFileSystems[b.fileSystem]);
+                    b.totalSize.empty() ? "-" : EscapeForTerminal(b.totalSize).c_str(),
+                    kFileSystems[b.fileSystem]);
     }
-    std::printf("data match %s\n", s.match ? "yes" : "no");
-    return 0;
+    std::printf("data match %s\n", !s.matchKnown ? "unknown" : s.match ? "yes" : "no");
+    if (s.bayRead[0] && s.bayRead[1] && s.matchKnown)
+        return 0;
+    std::fprintf(stderr, "skarvel-cli disks: %s did not answer every storage request\n",
+                 args.login.host.c_str());
+    return 2;
 }
 
 int CliFormat(int argc, char** argv) {
@@ -84,6 +95,11 @@ int CliFormat(int argc, char** argv) {
         }
     }
     const StorageSnapshot s = ReadOnce(args.login);
+    if (!s.bayRead[0] || !s.bayRead[1]) {
+        std::fprintf(stderr, "skarvel-cli format: %s did not say what its drive bays hold\n",
+                     args.login.host.c_str());
+        return 2;
+    }
     const std::array<bool, 2> mounted = {s.bays[0].mounted, s.bays[1].mounted};
     if (!mounted[0] && !mounted[1]) {
         std::fprintf(stderr, "skarvel-cli format: no hard drive is mounted\n");
@@ -108,8 +124,12 @@ int CliFormat(int argc, char** argv) {
 
     CNvrDevice device;
     FormatProgress progress;
-    const std::array<int, 2> fileSystems = {StandardFileSystem(s.bays[0].fileSystem),
-                                            StandardFileSystem(s.bays[1].fileSystem)};
+    // One drive gets the format page's file system; two the RAID page's Standard, which keeps
+    // what each bay reports: the same values the page and setup send.
+    const bool both = mounted[0] && mounted[1];
+    const std::array<int, 2> fileSystems = {
+        both ? StandardFileSystem(s.bays[0].fileSystem) : kFormatPageFileSystem,
+        both ? StandardFileSystem(s.bays[1].fileSystem) : kFormatPageFileSystem};
     auto run = std::async(std::launch::async, [&] {
         return raidType >= 0
                    ? RunRaidFormat(device, args.login, raidType, progress, {})
@@ -127,6 +147,13 @@ int CliFormat(int argc, char** argv) {
         std::printf("Failed to format HDD!\n");
         return 1;
     }
+    // A bay whose progress never reached 100 is not formatted, whatever the start said.
+    for (int bay = 0; bay < 2; ++bay)
+        if ((raidType >= 0 || mounted[static_cast<size_t>(bay)]) &&
+            !out.finished[static_cast<size_t>(bay)]) {
+            std::printf("HDD%d was not formatted\n", bay + 1);
+            return 1;
+        }
     std::printf("formatted\n");
     return 0;
 }

@@ -5,9 +5,20 @@
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 
+#include "core/codec/TerminalEscape.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+// A whole decimal number from `low` to `high`, the whole text of it; -1 otherwise.
+int Number(const std::string& text, int low, int high) {
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && !*end && n >= low && n <= high ? static_cast<int>(n) : -1;
+}
+} // namespace
 
 int CliTimeZone(int argc, char** argv) {
     CliRecorderArgs args;
@@ -17,19 +28,20 @@ int CliTimeZone(int argc, char** argv) {
     int set = -1;
     for (size_t i = 0; i < args.options.size(); ++i) {
         const std::string& o = args.options[i];
-        const bool hasValue = i + 1 < args.options.size();
-        if (o == "--language" && hasValue)
-            language = std::atoi(args.options[++i].c_str());
-        else if (o == "--set" && hasValue)
-            set = std::atoi(args.options[++i].c_str());
-        else {
-            std::fprintf(stderr, "skarvel-cli timezone: unknown option %s\n", o.c_str());
+        const std::string value = i + 1 < args.options.size() ? args.options[++i] : "";
+        int* into = o == "--language" ? &language : o == "--set" ? &set : nullptr;
+        const int n = o == "--language" ? Number(value, 0, 99) : Number(value, 1, 999);
+        if (!into || n < 0) {
+            std::fprintf(stderr, "skarvel-cli timezone: %s: --language wants 0 to 99, --set 1 "
+                                 "to 999\n",
+                         EscapeForTerminal(o).c_str());
             return 2;
         }
+        *into = n;
     }
     if (set >= 0) {
         switch (SaveTimeZone(args.login, set, {})) {
-        case TimeZoneSave::Saved:
+        case TimeZoneSave::Saved: // the recorder's own answer, not our request
             std::printf("zone %d set\n", set);
             return 0;
         case TimeZoneSave::Refused:
@@ -40,16 +52,24 @@ int CliTimeZone(int argc, char** argv) {
                          args.login.host.c_str());
             return 2;
         }
+        return 2;
     }
     const TimeZoneLoad load = LoadTimeZones(args.login, language, {});
     if (!load.ok) {
-        std::fprintf(stderr, "skarvel-cli timezone: no answer from %s\n", args.login.host.c_str());
+        std::fprintf(stderr, "skarvel-cli timezone: no zone list from %s\n",
+                     args.login.host.c_str());
+        return 2;
+    }
+    // An answer without a single zone (a redirect's page, an empty list) lists nothing to choose.
+    if (load.zones.empty()) {
+        std::fprintf(stderr, "skarvel-cli timezone: %s answered without a zone list\n",
+                     args.login.host.c_str());
         return 2;
     }
     const int shown = ShownZoneIndex(load.zoneNumber, static_cast<int>(load.zones.size()));
     for (size_t i = 0; i < load.zones.size(); ++i)
         std::printf("%c %3zu  %s\n", static_cast<int>(i) == shown ? '*' : ' ', i + 1,
-                    load.zones[i].c_str());
+                    EscapeForTerminal(load.zones[i]).c_str());
     if (shown < 0)
         std::printf("(the recorder reports zone %d: none of these)\n", load.zoneNumber);
     return 0;

@@ -1,5 +1,7 @@
 #include "tools/skarvel-cli/ProvisionReport.h"
 
+#include "tools/skarvel-cli/FreshFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -45,28 +47,5 @@ std::string ProvisionReportText(const std::vector<std::unique_ptr<RecorderProvis
 }
 
 bool WriteReportFile(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                        0600);
-    if (fd < 0) {
-        error = temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            error = temporary + ": " + std::strerror(errno);
-            close(fd);
-            unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0 || close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFreshFile(path, text, error);
 }

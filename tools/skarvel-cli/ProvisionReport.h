@@ -14,5 +14,5 @@ bool AllStepsSucceeded(const std::vector<std::unique_ptr<RecorderProvisioning>>&
 std::string ProvisionReportText(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
                                 bool dryRun, int exitStatus);
 
-// Writes `text` to `path` through a temporary file and a rename (mode 0600); false with `error`.
+// Writes `text` to `path` as a fresh file (FreshFile.h); false with `error`.
 bool WriteReportFile(const std::string& path, const std::string& text, std::string& error);

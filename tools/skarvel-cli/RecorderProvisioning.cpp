@@ -7,6 +7,7 @@
 #include "core/net/NvrDevice.h"
 #include "core/setup/CameraChanges.h"
 #include "core/setup/CameraListJob.h"
+#include "core/setup/CameraTable.h"
 #include "core/setup/CameraPasswordJob.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/CloudInfoJob.h"
@@ -151,6 +152,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::RunStep(int step, std::stop_
 }
 
 void RecorderProvisioning::Run(std::stop_token stop) {
+    if (abandoned_)
+        return; // its report already says why
     std::string abandon; // why the remaining steps are not run
     for (int step = 0; step < kStepCount; ++step) {
         if (stop.stop_requested() && abandon.empty())
@@ -178,6 +181,7 @@ void RecorderProvisioning::Run(std::stop_token stop) {
 }
 
 void RecorderProvisioning::Abandon(const std::string& why) {
+    abandoned_ = true;
     Finish(kPasswordStep, StepStatus::Failed, why);
     for (int step = kPasswordStep + 1; step < kStepCount; ++step)
         Finish(step, StepStatus::NotRun, "the recorder was not found");
@@ -244,6 +248,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
     const TimeZoneLoad load = LoadTimeZones(login_, plan_.zoneLanguage, stop);
     if (!load.ok)
         return {StepStatus::Failed, "no answer to the zone list", true};
+    if (load.zones.empty())
+        return {StepStatus::Failed, "the recorder answered without a zone list"};
     std::string why;
     const int wanted = ChooseZone(plan_, load.zones, why);
     if (wanted == 0)
@@ -337,12 +343,10 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
             problems.push_back((wanted.mac.empty() ? wanted.model : wanted.mac) +
                                " is not among the recorder's cameras");
     }
-    int kept = 0; // cameras the recorder has already, chosen or not
     std::vector<std::string> already, planned;
     std::vector<CameraRecord> toAdd;
     for (const CameraRecord& listed : list->cameras) {
         const bool added = listed.addedFlag.find('1') != std::string::npos;
-        kept += added ? 1 : 0;
         const PlanCamera* wanted = PlanEntryFor(plan_, listed);
         if (!wanted)
             continue;
@@ -387,15 +391,36 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
     std::vector<std::string> added;
     if (!toAdd.empty() && !dryRun_) {
         SetDetail("adding " + std::to_string(toAdd.size()) + " camera(s)");
-        // Only the new cameras go into the run, numbered after the ones the recorder keeps, so
-        // nothing it has is deleted or overwritten.
-        CameraChangeRun run(toAdd, kept);
+        // Only the new cameras go into the run, each into a slot nothing the recorder holds
+        // can sit in (CameraTable.h), so nothing it has is deleted or overwritten.
+        CameraChangeRun run(toAdd, ChooseNewCameraSlots(list->cameras,
+                                                        static_cast<int>(toAdd.size())));
         for (const CameraChange& failed : run.Run(device_, login_, stop))
             problems.push_back(CameraName(run.Cameras()[static_cast<size_t>(failed.record)]) +
                                " was not added");
+        std::vector<CameraRecord> sent, kept;
         for (const CameraChange& change : run.Changes())
             if (change.done)
-                added.push_back(CameraName(run.Cameras()[static_cast<size_t>(change.record)]));
+                sent.push_back(run.Cameras()[static_cast<size_t>(change.record)]);
+        for (const CameraRecord& listed : list->cameras)
+            if (listed.addedFlag.find('1') != std::string::npos)
+                kept.push_back(listed);
+        // An add is done when the recorder lists the camera as added afterwards, and the
+        // cameras it had must all still be there.
+        SetDetail("reading the cameras back");
+        const std::optional<CameraList> after = RunCameraListJob(device_, login_, stop);
+        if (!after || !after->answered) {
+            problems.push_back("no answer to the camera list after the adds");
+        } else {
+            const CameraReadBack back = ChangesHeld(kept, sent, after->cameras);
+            for (const CameraRecord* c : back.lost)
+                problems.push_back(CameraName(*c) + " is no longer listed as added");
+            for (const CameraRecord* c : back.missing)
+                problems.push_back(CameraName(*c) + " is not listed as added after its add");
+            for (const CameraRecord& c : sent)
+                if (ListedAsAdded(after->cameras, c))
+                    added.push_back(CameraName(c));
+        }
     }
     auto join = [](const std::vector<std::string>& names) {
         std::string out;

@@ -41,7 +41,8 @@ public:
                          const CDeviceSearch& search, bool dryRun);
 
     void Run(std::stop_token stop);
-    // For a recorder the plan names that the search did not find: nothing is run.
+    // For a recorder the plan names that the search did not find: every step is marked as not
+    // run, and a later Run() does nothing.
     void Abandon(const std::string& why);
 
     RecorderSnapshot Snapshot() const;
@@ -74,6 +75,7 @@ private:
     // of the recorder (Digest) carries over from step to step.
     CNvrDevice device_;
     bool notBlank_ = false; // set by the password step for a blank_only plan
+    bool abandoned_ = false; // set before any worker starts
     FormatProgress format_;
     std::atomic<bool> formatting_{false};
 

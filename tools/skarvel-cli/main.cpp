@@ -38,7 +38,8 @@ const Command kCommands[] = {
      "    Exit 0 done, 1 refused, 2 no answer."},
     {"disks", CliDisks,
      "disks IP MAC USER PASSWORD [--port N]\n"
-     "    Show both drive bays: mounted, ready, file-system code; and the data-match flag."},
+     "    Show both drive bays: mounted, ready, file-system code; and the data-match flag.\n"
+     "    Exit 0 when every reply was read, 2 otherwise (what was not read is said)."},
     {"format", CliFormat,
      "format IP MAC USER PASSWORD [--port N] [--raid standard|jbod|0|1] [--yes]\n"
      "    Format the mounted drives, each on its own or as a RAID set (both drives), after\n"

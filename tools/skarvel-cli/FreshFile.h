@@ -1,0 +1,10 @@
+// Files the command line writes (pictures, reports): the bytes go into a new file of our own
+// (mkstemp beside the target, mode 0600), which is then renamed over the target. Nothing is
+// written through a name someone else prepared, and a reader never sees half a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// False with `error` (naming the file, never the bytes) when any step fails; no file is left.
+bool WriteFreshFile(const std::string& path, std::string_view bytes, std::string& error);
