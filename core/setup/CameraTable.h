@@ -18,12 +18,14 @@
 #pragma once
 
 #include "core/net/CameraRecord.h"
+#include "core/setup/CameraTick.h"
 
 #include <string>
 #include <vector>
 
-// The highest slot we use: the last entry of the longest list the wizard reads from a recorder.
-inline constexpr int kCameraTableTop = 255;
+// The highest slot we use: the last of the 16 cameras a recorder takes (the page lets no more
+// be ticked). A higher number could be refused by the recorder outright.
+inline constexpr int kCameraTableTop = kMaxTickedCameras - 1;
 
 // The slots for `count` new cameras beside a recorder whose discovery list is `listed`, in the
 // order they are to be used; fewer when the table has no more room above slot 0.
