@@ -115,8 +115,7 @@ bool CNvrDevice::CheckCameraLogin(std::string_view host, int port, std::string_v
 
 // A change the recorder refused must not count as done: a refused format start left the
 // progress polls reading 0 for minutes, a refused camera add was reported as added, a refused
-// registration as sent. Beside the status, a reply that names a result must name "ok"
-// ("result=notfound" for a delete of an empty slot is no success).
+// registration as sent. Beside the status, a reply that names a result must name "ok".
 void CNvrDevice::RunChange(const std::string& target) {
     std::string reply;
     if (!Fetch(target, reply))
@@ -124,7 +123,10 @@ void CNvrDevice::RunChange(const std::string& target) {
     ReplyParser parser(reply);
     parser.SplitPairs("\r\n");
     const std::string result = parser.Value("result");
-    if (reply.find("result=") != std::string::npos && result != "ok")
+    // A delete of an empty slot leaves it as asked: empty. Whether the camera meant is gone is
+    // for the caller to read back from the camera list.
+    const bool emptied = code_ == kDeleteCamera && result == "notfound";
+    if (reply.find("result=") != std::string::npos && result != "ok" && !emptied)
         Finish(CHANNEL_FAILED, "the recorder answered \"result=" + result + "\"");
     else
         Finish(CHANNEL_READY);
@@ -296,11 +298,13 @@ void CNvrDevice::RunCloudCommand() {
         Finish(CHANNEL_FAILED, http_.ErrorText().empty() ? "the request failed" : http_.ErrorText());
         return;
     }
-    // An error page is no answer of the service's, whatever words it holds.
+    // An error page is never a success, whatever words it holds: the service's answer is then
+    // its status ("500 Internal Server Error"), judged and shown like any refusal.
     int status = 0;
     if (!http_.QueryStatusCode(status) || status < 200 || status >= 300) {
-        Finish(CHANNEL_FAILED, "the cloud service answered \"" + http_.StatusLine() + "\"");
-        return;
+        const std::string line = http_.StatusLine();
+        const size_t space = line.find(' ');
+        reply = space == std::string::npos ? line : line.substr(space + 1);
     }
     reply.resize(::strnlen(reply.data(), reply.size()));
     std::string cookie;

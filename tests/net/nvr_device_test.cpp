@@ -211,6 +211,39 @@ TEST_F(NvrDeviceTest, EveryCommandFailsOnRefusalAndKeepsEarlierResults) {
     }
 }
 
+// A 2xx is not enough where the reply says what happened: a change that names a result other
+// than "ok" failed, and a portal reply without values is no portal.
+TEST_F(NvrDeviceTest, ARepliedResultOtherThanOkIsAFailure) {
+    const struct {
+        const char* name;
+        std::function<bool(CNvrDevice&, int)> start;
+        const char* target;
+        const char* reply;
+        int state;
+    } cases[] = {
+        {"add refused in the body",
+         [](CNvrDevice& d, int p) { return d.AddCamera("127.0.0.1", p, "admin", "pw", {}); },
+         "/config/addavdev?avdevid=0&avdevname=&hostname=&hostid=&protocol=1&protocoltype=0"
+         "&account=&pass=&brand=&product=",
+         "result=fail\r\n", CHANNEL_FAILED},
+        {"format refused in the body",
+         [](CNvrDevice& d, int p) { return d.FormatStorage("127.0.0.1", p, "admin", "pw", 0, 0, 3, -1); },
+         "/config/storageformat?storageid=0&partition=0&fs=3", "result=busy\r\n", CHANNEL_FAILED},
+        {"delete of an empty slot", // the slot is as asked; the caller reads the list back
+         [](CNvrDevice& d, int p) { return d.DeleteCamera("127.0.0.1", p, "admin", "pw", 3); },
+         "/config/delavdev?avdevid=3", "result=notfound\r\n", CHANNEL_READY},
+        {"portal page without values",
+         [](CNvrDevice& d, int p) { return d.QueryPortal("127.0.0.1", p, "admin", "pw"); },
+         "/config/myquenorportal", "<html>maintenance</html>", CHANNEL_FAILED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.Answer(c.target, {{200, c.reply}});
+        ASSERT_TRUE(c.start(nvr, Port()));
+        EXPECT_EQ(Wait(), c.state) << nvr.LastError();
+    }
+}
+
 TEST_F(NvrDeviceTest, RegistrationStatusAsksOnceMoreAfterAPause) {
     const std::string target = "/config/myquenorregstatus?status=1";
     const struct {

@@ -286,7 +286,8 @@ TEST_F(SimTest, ADigestCameraLeavesTheRecordersAuthenticationAlone) {
     Runner r{nvr};
     auto refusedAt = [](const char* id) {
         int refused = 0;
-        for (const json& entry : SimState()["log"])
+        const json state = SimState(); // kept: the loop runs over a part of it
+        for (const json& entry : state["log"])
             refused += entry["device"] == id &&
                        entry["auth"].get<std::string>().find("refused") != std::string::npos;
         return refused;
