@@ -68,6 +68,17 @@ TEST(CliGet, AnswersADigestChallengeWithOneMoreAttemptAndMapsTheExitCode) {
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "HTTP/1.1 404 Not Found\nnothing here");
 
+    // A refusal with an endless body is shown only so far, and the command ends.
+    ScriptedPeer endless;
+    endless.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        if (c.Send("HTTP/1.1 401 Unauthorized\r\nTransfer-Encoding: chunked\r\n\r\n"))
+            while (c.Send("4000\r\n" + std::string(0x4000, 'x') + "\r\n")) {
+            }
+    });
+    r = RunCli("get --port " + std::to_string(endless.Port()) + " 127.0.0.1 /config/datetime");
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out.size(), std::string("HTTP/1.1 401 Unauthorized\n").size() + 64 * 1024);
+
     EXPECT_EQ(RunCli("get 127.0.0.1").exit, 1); // usage
 }
 // "--password -" takes the password from a line of standard input, so it never shows in the

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace {
+constexpr size_t kErrorPageLimit = 64 * 1024;
 constexpr const char* kUsage =
     "usage: skarvel-cli get [--secure] [--port N] [--user U] [--password P|-] [--timeout MS] "
     "HOST TARGET\n";
@@ -54,8 +55,18 @@ int CliGet(int argc, char** argv) {
     char buffer[16384];
     size_t count = 0;
     bool whole = false;
+    // An error page is shown only so far: a device that answers a refusal with an endless
+    // body must not hold the command.
+    const bool errorPage = status < 200 || status >= 300;
+    size_t shownBytes = 0;
+    bool capped = false;
     while (http.ReadAvailable(buffer, sizeof buffer, count)) {
         whole = count == 0;
+        if (errorPage && shownBytes + count > kErrorPageLimit) {
+            count = kErrorPageLimit - shownBytes;
+            whole = capped = true;
+        }
+        shownBytes += count;
         if (!terminal) {
             std::fwrite(buffer, 1, count, stdout);
         } else {
@@ -68,6 +79,9 @@ int CliGet(int argc, char** argv) {
             break;
     }
     std::fflush(stdout);
+    if (capped)
+        std::fprintf(stderr, "\nskarvel-cli get: the error page goes on; %zu bytes shown\n",
+                     kErrorPageLimit);
     if (!whole) {
         std::fprintf(stderr, "\nskarvel-cli get: the body broke off: %s\n",
                      http.ErrorText().c_str());
