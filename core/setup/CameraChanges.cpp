@@ -61,6 +61,9 @@ void CameraChangeRun::DropAdd(int record) {
     for (CameraChange& change : changes_)
         if (change.kind == CameraChange::Add && change.record == record)
             change.done = true;
+    // No longer wanted on the recorder: what is read back afterwards must not expect it.
+    if (record >= 0 && static_cast<size_t>(record) < cameras_.size())
+        cameras_[static_cast<size_t>(record)].selected = 0;
 }
 
 std::vector<int> CameraChangeRun::PendingAdds() const {

@@ -46,3 +46,17 @@ CameraReadBack ChangesHeld(const std::vector<CameraRecord>& kept,
             r.missing.push_back(&c);
     return r;
 }
+
+std::vector<int> SelectionNotHeld(const std::vector<CameraRecord>& cameras,
+                                  const std::vector<CameraRecord>& after) {
+    std::vector<int> out;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const CameraRecord& c = cameras[i];
+        const bool wanted = c.selected != 0;
+        if (!wanted && !IsAdded(c))
+            continue; // never on the recorder and not wanted there: nothing to check
+        if (ListedAsAdded(after, c) != wanted)
+            out.push_back(static_cast<int>(i));
+    }
+    return out;
+}

@@ -44,3 +44,10 @@ struct CameraReadBack {
 CameraReadBack ChangesHeld(const std::vector<CameraRecord>& kept,
                            const std::vector<CameraRecord>& added,
                            const std::vector<CameraRecord>& after);
+
+// The page's run, read back: the records of `cameras` whose change `after` does not show (a
+// selected one not listed as added, one the recorder had and the person unticked still listed
+// as added), as indexes into `cameras`. A camera that vanished from the list counts as not
+// added: what cannot be read is not done.
+std::vector<int> SelectionNotHeld(const std::vector<CameraRecord>& cameras,
+                                  const std::vector<CameraRecord>& after);

@@ -180,6 +180,15 @@ TEST_F(CameraJobsTest, PortalValuesStaySeparateWithAnAmpersand) {
     EXPECT_EQ(info.number, "77");
     EXPECT_EQ(info.dfp, "f00d");
     EXPECT_EQ(info.localLink, "http://nvr.local/");
+
+    // The command-line tool reads it the same way: one reader, one answer.
+    PortalTiming portalTiming;
+    portalTiming.poll = 5ms;
+    portalTiming.retryPause = 5ms;
+    const std::optional<PortalValues> portal = ReadPortal(device, login, {}, portalTiming);
+    ASSERT_TRUE(portal);
+    EXPECT_EQ(portal->portalUrl, "cloud.test/p?a=1&b=2");
+    EXPECT_EQ(portal->portalNumber, "77");
 }
 
 TEST_F(CameraJobsTest, PortalFailureLeavesAccessClosed) {

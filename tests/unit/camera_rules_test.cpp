@@ -3,6 +3,7 @@
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraPasswordRule.h"
+#include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/RememberedChoices.h"
 
@@ -145,3 +146,48 @@ TEST(RememberedChoices, KeepsTicksAndPasswordsByMac) {
     EXPECT_FALSE(choices.Find("MAC-B"));
 }
 } // namespace
+
+// What the page's Next must see in the list read back before it says the cameras are set.
+TEST(CameraTable, SelectionNotHeld) {
+    auto cam = [](const char* mac, const char* added, int selected) {
+        CameraRecord c;
+        c.mac = mac;
+        c.address = std::string("10.0.0.") + mac;
+        c.addedFlag = added;
+        c.selected = selected;
+        return c;
+    };
+    const std::vector<CameraRecord> cameras = {
+        cam("1", "0", 1), // to be added
+        cam("2", "1", 0), // to be removed
+        cam("3", "1", 1), // kept
+        cam("4", "0", 0), // left alone
+    };
+    struct {
+        const char* name;
+        std::vector<CameraRecord> after;
+        std::vector<int> notHeld;
+    } cases[] = {
+        {"all as asked", {cam("1", "1", 0), cam("2", "0", 0), cam("3", "1", 0), cam("4", "0", 0)},
+         {}},
+        {"add not taken, removal not done",
+         {cam("1", "0", 0), cam("2", "1", 0), cam("3", "1", 0), cam("4", "0", 0)},
+         {0, 1}},
+        {"a kept camera written over", {cam("1", "1", 0), cam("3", "0", 0)}, {2}},
+        {"an empty list: nothing wanted is there", {}, {0, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectionNotHeld(cameras, c.after), c.notHeld) << c.name;
+}
+
+// New cameras stay clear of what the recorder may hold: from the top down, below one slot per
+// camera it lists as added.
+TEST(CameraTable, NewSlotsFromTheTopDown) {
+    CameraRecord added;
+    added.addedFlag = "1";
+    CameraRecord fresh;
+    fresh.addedFlag = "0";
+    EXPECT_EQ(ChooseNewCameraSlots({fresh}, 2), (std::vector<int>{15, 14}));
+    EXPECT_EQ(ChooseNewCameraSlots({added, fresh, added}, 2), (std::vector<int>{13, 12}));
+    EXPECT_EQ(ChooseNewCameraSlots(std::vector<CameraRecord>(15, added), 3), (std::vector<int>{0}));
+}

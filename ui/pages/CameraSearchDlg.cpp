@@ -4,6 +4,7 @@
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
 #include "core/setup/CameraPasswordJob.h"
+#include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/CloudInfoJob.h"
 #include "core/wizard/Messages.h"
@@ -349,20 +350,44 @@ void CCameraSearchDlg::GoNext() {
         changes_.emplace(std::move(cameras));
         plannedSelection_ = selection;
     }
-    const std::vector<CameraChange> failed = RunBehindWaitingPanel(
+    // The run, then the recorder's list read back: the cameras are set only when the list says
+    // so, whatever the commands answered.
+    struct Outcome {
+        std::vector<int> records; // changes that failed or did not read back
+        bool readBack = false;
+    };
+    const Outcome outcome = RunBehindWaitingPanel(
         this, UiText("Waiting", "Waiting"), kChangeTicks,
         [run = &*changes_, device = &host->Device(), login = login_](std::stop_token stop) {
-            return run->Run(*device, login, stop);
+            Outcome out;
+            for (const CameraChange& change : run->Run(*device, login, stop))
+                out.records.push_back(change.record);
+            if (!out.records.empty() || stop.stop_requested())
+                return out;
+            const std::optional<CameraList> after = RunCameraListJob(*device, login, stop);
+            out.readBack = after && after->answered;
+            if (out.readBack)
+                out.records = SelectionNotHeld(run->Cameras(), after->cameras);
+            return out;
         });
     SetBusy(false);
     loading_->hide();
     nexting_ = false;
     changeFailures_.clear();
-    for (const CameraChange& change : failed) {
-        const CameraRecord& c = changes_->Cameras()[static_cast<size_t>(change.record)];
+    std::vector<int> failed = outcome.records;
+    failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+    for (const int record : failed) {
+        const CameraRecord& c = changes_->Cameras()[static_cast<size_t>(record)];
         changeFailures_ += QStringLiteral("%1 (%2)\n")
                                .arg(QString::fromStdString(c.model), QString::fromStdString(c.address));
     }
+    if (failed.empty() && !outcome.readBack) {
+        changes_.reset(); // nothing known of the result: Next plans anew
+        ShowPopup(POPUP_ERROR);
+        return;
+    }
+    if (!failed.empty() && outcome.readBack)
+        changes_.reset(); // the commands were answered but did not hold: Next plans anew
     if (!failed.empty()) {
         PopupParams params;
         params.text1 = UiErrorLine(changeFailures_.trimmed());
