@@ -43,4 +43,14 @@ check "zone 500: zone kept" 3 "$(rec zone500 "r['timezone']")"
 check "regstatus 501: failed" failed "$(status 10.77.0.83 cloud)"
 check "regstatus 501: status kept" 0 "$(rec reg501 "r['regstatus']")"
 
+# The cloud step as the first request of the run to a Digest recorder.
+cat >"$dir/cloud.json" <<'J'
+{ "recorders": { "addresses": [ "10.77.0.84" ] }, "admin_password": { "env": "SITE_ADMIN_PASSWORD" },
+  "cloud": { "mode": "sign_in", "email": "site@example.com", "password": { "env": "CLOUD_PASSWORD" } } }
+J
+CLOUD_PASSWORD=cloudpw1 "$CLI" setup "$dir/cloud.json" --report "$dir/report.json" >"$out" 2>&1
+kill -USR1 "$SKARVEL_SIM_PID"; sleep 0.3
+check "digest, cloud first: registered" done "$(status 10.77.0.84 cloud)"
+check "digest, cloud first: registration status" 1 "$(rec cloudonly "r['regstatus']")"
+
 exit $((fail > 0))
