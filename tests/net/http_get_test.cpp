@@ -365,6 +365,24 @@ TEST_F(HttpGetTest, AnEndlessOrDrippingChallengeBodyCannotHoldTheCall) {
     }
 }
 
+// Once forgotten, the password is gone from the client: the next request can only send what a
+// blank password gives ("admin:"), never the old secret.
+TEST_F(HttpGetTest, ForgottenCredentialsAreNotSentAgain) {
+    ScriptedPeer peer;
+    peer.OnRequest([](const PeerRequest&, PeerConnection& c) {
+        c.Respond(401, "Unauthorized", "", "WWW-Authenticate: Basic realm=\"R\"\r\n");
+    });
+    HttpGet http;
+    ASSERT_TRUE(http.Connect("127.0.0.1", "admin", "s3cret", 2000, 0, peer.Port()));
+    EXPECT_FALSE(http.SendGet("/a")); // nothing up front, then Basic admin:s3cret
+    http.ForgetCredentials();
+    EXPECT_FALSE(http.SendGet("/a"));
+    const std::vector<PeerRequest> all = peer.Requests();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].Header("Authorization"), "Basic YWRtaW46czNjcmV0");
+    EXPECT_EQ(all[2].Header("Authorization"), "Basic YWRtaW46"); // "admin:"
+}
+
 TEST_F(HttpGetTest, Status409FailsWithTheResponseReadable) {
     ScriptedPeer peer;
     peer.OnRequest([](const PeerRequest&, PeerConnection& c) { c.Respond(409, "Conflict", "busy"); });
