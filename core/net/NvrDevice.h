@@ -7,6 +7,11 @@
 // CHANNEL_TIMEOUT 3 (UDP only), CHANNEL_FAILED 4. The worker stores results before it publishes
 // the state (release); State() reads with acquire, so a page that sees 2 sees the results.
 //
+// Done means a 2xx reply with what the command expects in it (DeviceReply's one rule); a 401
+// (after the client answered any challenge, inside the same command) or any other status fails
+// the command, and LastStatus/LastError say which. The passwords a command was given are
+// overwritten when it ends.
+//
 // Threads: start and stop operations come from one controlling thread at a time (a page's UI or
 // worker thread); accessors may be called from any thread. Starting a command cancels a running
 // one at once (it ends in state 4) and joins its worker before the new one begins. StopCommand
@@ -105,7 +110,7 @@ public:
                                 std::string_view password, std::string_view newAdminPassword);
     bool CheckCameraLogin(std::string_view host, int port, std::string_view user,
                           std::string_view password);
-    // Cloud commands: HTTPS form posts to `cloudHost` without credentials (mode 2). The reply
+    // Cloud commands: HTTPS form posts to `cloudHost` without credentials. The reply
     // is kept (CloudReply), the "myquenor" cookie of sign up / sign in is kept for the bind,
     // and the error counter follows the reply. All three end done once a reply was read.
     bool CloudSignUp(std::string_view cloudHost, const cloud::Account& account);
