@@ -75,10 +75,9 @@ private:
         if (silent || n < 22)
             return;
         const uint16_t op = d[4] | (d[5] << 8);
-        std::vector<uint8_t> a(26, 0);
-        a[0] = a[1] = 0xFD;
-        a[4] = d[4];
-        a[5] = d[5];
+        std::vector<uint8_t> a(d, d + 22); // the request's sequence, opcode, MAC and address
+        a.resize(26, 0);
+        a[16] = a[17] = 0;
         if (op == 0xA1) {
             for (const auto& [model, ip] : identities_) {
                 std::vector<uint8_t> r(334, 0);
@@ -123,6 +122,7 @@ CommandChannelOptions ChannelLoopback() {
     CommandChannelOptions o;
     o.destination = "127.0.0.1";
     o.replyTimeoutMs = 300;
+    o.whyRefused = [](const std::string&) { return std::string(); }; // the peer is on loopback
     return o;
 }
 

@@ -2,6 +2,7 @@
 // sequences the wizard's pages run.
 #include "core/codec/TerminalEscape.h"
 #include "core/discovery/DeviceSearch.h"
+#include "core/discovery/SecretTarget.h"
 #include "core/setup/ProvisionPlan.h"
 #include "core/setup/RecorderListing.h"
 #include "tools/skarvel-cli/CliCommands.h"
@@ -71,16 +72,39 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Why a listed recorder must not be set up whatever the plan says: an address that may not
+// receive a password, or a search that saw its MAC at several addresses or its address with
+// several MACs (which of them is the real one cannot be told).
+std::string WhyNotSetUp(const RecorderRow& row, const std::vector<RecorderRow>& rows) {
+    if (std::string why = WhyNoSecretTo(row.address); !why.empty())
+        return why;
+    std::set<std::string> addressesOfMac, macsOfAddress;
+    for (const RecorderRow& other : rows) {
+        if (Lower(other.mac) == Lower(row.mac))
+            addressesOfMac.insert(other.address);
+        if (other.address == row.address)
+            macsOfAddress.insert(Lower(other.mac));
+    }
+    if (addressesOfMac.size() > 1)
+        return "MAC " + row.mac + " answered from " + std::to_string(addressesOfMac.size()) +
+               " addresses: not set up";
+    if (macsOfAddress.size() > 1)
+        return row.address + " answered with " + std::to_string(macsOfAddress.size()) +
+               " MACs: not set up";
+    return {};
+}
+
 // The recorders the plan chooses, in the search's order; those it names that the search did not
-// find come last, abandoned.
+// find come last, abandoned, and so are those that must not be set up (WhyNotSetUp).
 std::vector<std::unique_ptr<RecorderProvisioning>>
 ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dryRun) {
     std::vector<std::unique_ptr<RecorderProvisioning>> chosen;
-    std::set<std::string> macsSeen, found;
-    for (const RecorderRow& row : ListRecorders(search)) {
+    std::set<std::string> seen, found;
+    const std::vector<RecorderRow> rows = ListRecorders(search);
+    for (const RecorderRow& row : rows) {
         const std::string mac = Lower(row.mac);
         // The same recorder through a second adapter is set up once.
-        if (!macsSeen.insert(mac).second)
+        if (!seen.insert(mac + " " + row.address).second)
             continue;
         const bool wanted =
             plan.allRecorders ||
@@ -93,6 +117,8 @@ ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dry
         found.insert(row.address);
         chosen.push_back(
             std::make_unique<RecorderProvisioning>(plan, row.address, row.mac, search, dryRun));
+        if (const std::string why = WhyNotSetUp(row, rows); !why.empty())
+            chosen.back()->Abandon(why, "the recorder was not set up");
     }
     auto missing = [&](const std::string& address, const std::string& mac) {
         if (found.count(address.empty() ? mac : address))
@@ -107,6 +133,21 @@ ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dry
     for (const std::string& address : plan.addresses)
         missing(address, {});
     return chosen;
+}
+
+// Probes every chosen recorder, up to kMaxParallel side by side, and abandons those that do
+// not answer: the run then costs about one reply time-out per batch for them.
+void ReachRecorders(std::vector<std::unique_ptr<RecorderProvisioning>>& recorders) {
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min<size_t>(kMaxParallel, recorders.size());
+    std::vector<std::jthread> pool;
+    for (size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&](std::stop_token stop) {
+            for (size_t i; (i = next.fetch_add(1)) < recorders.size() && !stop.stop_requested();)
+                recorders[i]->Reach(stop);
+        });
+    for (std::jthread& t : pool)
+        t.join(); // before the pool's end, which would ask them to stop
 }
 } // namespace
 
@@ -135,6 +176,7 @@ int CliSetup(int argc, char** argv) {
         std::printf("no recorder the plan names answered the search\n");
         return kSomeFailed;
     }
+    ReachRecorders(recorders);
     const int workers = std::min<int>(args.parallel, static_cast<int>(recorders.size()));
     std::printf("%zu recorder(s), %d at a time\n", recorders.size(), workers);
 

@@ -2,6 +2,8 @@
 
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
+#include "core/discovery/SecretTarget.h"
+#include "core/setup/CameraAddress.h"
 #include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
@@ -180,11 +182,24 @@ void RecorderProvisioning::Run(std::stop_token stop) {
     SetDetail({});
 }
 
-void RecorderProvisioning::Abandon(const std::string& why) {
+bool RecorderProvisioning::Reach(std::stop_token stop) {
+    if (abandoned_)
+        return false;
+    CommandChannel channel;
+    const LoginProbeOutcome probe = RunLoginProbe(address_, mac_, search_, channel, stop);
+    channel.CloseChannel();
+    if (!probe.reportError || stop.stop_requested())
+        return true;
+    const std::string why = channel.LastError();
+    Abandon(why.empty() ? "no answer to the account command" : why, "the recorder did not answer");
+    return false;
+}
+
+void RecorderProvisioning::Abandon(const std::string& why, const std::string& later) {
     abandoned_ = true;
     Finish(kPasswordStep, StepStatus::Failed, why);
     for (int step = kPasswordStep + 1; step < kStepCount; ++step)
-        Finish(step, StepStatus::NotRun, "the recorder was not found");
+        Finish(step, StepStatus::NotRun, later);
 }
 
 RecorderSnapshot RecorderProvisioning::Snapshot() const {
@@ -356,6 +371,12 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
         }
         CameraRecord camera = listed;
         const std::string name = CameraName(camera);
+        // The list comes from the recorder: it may name this PC or everyone.
+        if (const std::string why = WhyNoSecretTo(SplitCameraAddress(camera.address).host);
+            !why.empty()) {
+            problems.push_back(name + " not added: " + why);
+            continue;
+        }
         SetDetail("camera " + name);
         if (PasswordKnownAtListing(camera) && !camera.password.empty()) {
             // The recorder reports a working admin password: use it as the page does.
