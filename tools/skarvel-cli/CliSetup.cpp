@@ -2,7 +2,6 @@
 // sequences the wizard's pages run.
 #include "core/codec/TerminalEscape.h"
 #include "core/discovery/DeviceSearch.h"
-#include "core/discovery/SecretTarget.h"
 #include "core/setup/ProvisionPlan.h"
 #include "core/setup/RecorderListing.h"
 #include "tools/skarvel-cli/CliCommands.h"
@@ -72,30 +71,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Why a listed recorder must not be set up whatever the plan says: an address that may not
-// receive a password, or a search that saw its MAC at several addresses or its address with
-// several MACs (which of them is the real one cannot be told).
-std::string WhyNotSetUp(const RecorderRow& row, const std::vector<RecorderRow>& rows) {
-    if (std::string why = WhyNoSecretTo(row.address); !why.empty())
-        return why;
-    std::set<std::string> addressesOfMac, macsOfAddress;
-    for (const RecorderRow& other : rows) {
-        if (Lower(other.mac) == Lower(row.mac))
-            addressesOfMac.insert(other.address);
-        if (other.address == row.address)
-            macsOfAddress.insert(Lower(other.mac));
-    }
-    if (addressesOfMac.size() > 1)
-        return "MAC " + row.mac + " answered from " + std::to_string(addressesOfMac.size()) +
-               " addresses: not set up";
-    if (macsOfAddress.size() > 1)
-        return row.address + " answered with " + std::to_string(macsOfAddress.size()) +
-               " MACs: not set up";
-    return {};
-}
-
 // The recorders the plan chooses, in the search's order; those it names that the search did not
-// find come last, abandoned, and so are those that must not be set up (WhyNotSetUp).
+// find come last, abandoned, and so are those nothing may be sent to (RecorderRow::unusable).
 std::vector<std::unique_ptr<RecorderProvisioning>>
 ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dryRun) {
     std::vector<std::unique_ptr<RecorderProvisioning>> chosen;
@@ -117,8 +94,8 @@ ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dry
         found.insert(row.address);
         chosen.push_back(
             std::make_unique<RecorderProvisioning>(plan, row.address, row.mac, search, dryRun));
-        if (const std::string why = WhyNotSetUp(row, rows); !why.empty())
-            chosen.back()->Abandon(why, "the recorder was not set up");
+        if (!row.unusable.empty())
+            chosen.back()->Abandon(row.unusable, "the recorder was not set up");
     }
     auto missing = [&](const std::string& address, const std::string& mac) {
         if (found.count(address.empty() ? mac : address))
