@@ -40,7 +40,13 @@ bool CDeviceSearch::ReplyFromClaimedSender(const std::string& from, const uint8_
     // recorder from the address its reply names. Anything else speaks for someone else.
     if (options_.destination != kBroadcastAddress)
         return from == options_.destination;
-    return size >= kAddressOffset + 4 && FormatAddress(data + kAddressOffset) == from;
+    // The address as the record will read it: a short reply's missing bytes are zero. One that
+    // reads 0.0.0.0 claims nothing; it is kept, and never listed.
+    uint8_t claimed[4] = {};
+    for (size_t i = 0; i < 4 && kAddressOffset + i < size; ++i)
+        claimed[i] = data[kAddressOffset + i];
+    const std::string address = FormatAddress(claimed);
+    return address == from || address == "0.0.0.0";
 }
 
 void CDeviceSearch::OpenSockets() {

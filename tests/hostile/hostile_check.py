@@ -140,7 +140,7 @@ def answers(work):
 
 
 def parallel64(work):
-    """64 fresh recorders at once, no hostile host: each outcome is the recorder's own."""
+    """64 fresh recorders at once, each answering the change late: the report tells what each took."""
     code, out, seconds, entries = setup(work, {"recorders": {"all": True},
                                                "admin_password": {"env": "SITE_PW"}},
                                         "--parallel", "64")
@@ -201,6 +201,28 @@ def phantoms(work):
         h.stop()
 
 
+def forged(work):
+    """One host answers the search for 200 addresses it does not hold, and for the recorder's."""
+    addresses = ["10.77.3.%d" % i for i in range(1, 201)]
+    search = [{"from": "10.77.0.66", "claim": a, "mac": "02:00:00:00:%02x:%02x" % (i // 256, i % 256)}
+              for i, a in enumerate(addresses)]
+    search.append({"from": "10.77.0.66", "claim": "10.77.0.10", "mac": "02:00:00:00:10:10"})
+    h = Hostile(work, {"search": search, "accounts_from": "10.77.0.66"})
+    try:
+        code, out, seconds, entries = setup(work, {"recorders": {"all": True},
+                                                   "admin_password": {"env": "SITE_PW"}})
+        check("only the real recorder is in the report",
+              [(e["address"], e["mac"]) for e in entries] == [("10.77.0.10", HONEST_MAC)],
+              [(e["address"], e["mac"]) for e in entries][:4])
+        real = steps_at(entries, "10.77.0.10")
+        check("and it is set up", real and real[0]["status"] == "done", real or out)
+        check("the run stays under 30 s", seconds < 30, "%.1f s" % seconds)
+        named = [x for x in h.heard() if x["address"] in addresses or x["mac"] != HONEST_MAC]
+        check("no account command for a forged entry", not named, named[:3])
+    finally:
+        h.stop()
+
+
 def own_address(work):
     """A service on this PC answers the search for 10.77.0.2 (this PC) and for 127.0.0.1."""
     h = Hostile(work, {"search": [
@@ -249,7 +271,7 @@ def camera_here(work):
 
 
 ATTACKS = {"answers": answers, "parallel64": parallel64, "conflicts": conflicts,
-           "phantoms": phantoms, "own_address": own_address, "camera_here": camera_here}
+           "phantoms": phantoms, "forged": forged, "own_address": own_address, "camera_here": camera_here}
 
 if __name__ == "__main__":
     attack, CLI = sys.argv[1], sys.argv[2]

@@ -246,10 +246,22 @@ RecorderProvisioning::Outcome RecorderProvisioning::Password(std::stop_token sto
     const PasswordJobResult r =
         RunPasswordJob(blank ? PasswordMode::Create : PasswordMode::Enter, address_, mac_,
                        "admin", plan_.adminPassword, search_, channel, stop);
+    const bool unanswered = channel.State() == CHANNEL_TIMEOUT;
     channel.CloseChannel();
     if (r.outcome == 0)
         return blank ? Outcome{StepStatus::Done, "admin password set"}
                      : Outcome{StepStatus::Skipped, "the admin password is already the plan's"};
+    if (blank && unanswered && !stop.stop_requested()) {
+        // A busy recorder may take the password and answer too late: ask it, with the new one.
+        SetDetail("asking whether the new password was taken");
+        CommandChannel check;
+        const PasswordJobResult taken = RunPasswordJob(PasswordMode::Enter, address_, mac_, "admin",
+                                                       plan_.adminPassword, search_, check, stop);
+        check.CloseChannel();
+        if (taken.outcome == 0)
+            return {StepStatus::Done, "admin password set (its answer came late; the recorder "
+                                      "accepts the new one)"};
+    }
     if (r.error == PasswordJobError::Unreachable)
         return {StepStatus::Failed, "the recorder could not be addressed", true};
     return {StepStatus::Failed, blank ? "the recorder did not take the new password"
