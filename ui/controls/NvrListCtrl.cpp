@@ -223,13 +223,16 @@ void CNvrListCtrl::keyPressEvent(QKeyEvent* e) {
     const int checked = CheckedRow();
     switch (e->key()) {
     case Qt::Key_Down:
-        if (RowCount() > 0)
-            CheckAndNotify(std::min(checked + 1, RowCount() - 1));
+    case Qt::Key_Up: {
+        // Rows that cannot be chosen are stepped over.
+        const int step = e->key() == Qt::Key_Down ? 1 : -1;
+        for (int i = checked + step; i >= 0 && i < RowCount(); i += step)
+            if (Row(i).unusable.empty()) {
+                CheckAndNotify(i);
+                break;
+            }
         return;
-    case Qt::Key_Up:
-        if (RowCount() > 0)
-            CheckAndNotify(std::max(checked - 1, 0));
-        return;
+    }
     case Qt::Key_Space:
         if (RowCount() > 0)
             CheckAndNotify(std::max(checked, 0));
