@@ -119,6 +119,18 @@ std::optional<std::vector<uint8_t>> BuildSetAccountPassword(uint16_t sequence, c
                  {&user, &current, &user, &newPassword});
 }
 
+bool AnswerNamesRequest(const uint8_t* data, size_t size, const ExpectedAnswer& expected) {
+    if (size < kHeaderSize || data[0] != 0xFD || data[1] != 0xFD)
+        return false;
+    return ReadLe16(data, size, 2) == expected.sequence &&
+           ReadLe16(data, size, 4) == expected.opcode &&
+           std::memcmp(data + 6, expected.mac.data(), 6) == 0;
+}
+
+bool IsRefusalMarker(const uint8_t* data, size_t size) {
+    return size >= 5 && std::memcmp(data, "yesno", 5) == 0;
+}
+
 AnswerDecision DecideAnswer(const uint8_t* data, size_t size, const MacBytes& targetMac) {
     AnswerDecision d;
     const bool yesno = size >= 5 && std::memcmp(data, "yesno", 5) == 0;

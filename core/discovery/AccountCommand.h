@@ -47,6 +47,18 @@ struct AnswerDecision {
     bool keepSearch = false;   // 0x00A1 success: keep a copy
 };
 
+// What an answer must carry to belong to the request that is waiting: the request's sequence,
+// its opcode and the device's MAC, in the common header.
+struct ExpectedAnswer {
+    uint16_t sequence = 0;
+    uint16_t opcode = 0;
+    MacBytes mac{};
+};
+// True when the datagram's header names this request. The bare refusal marker ("yesno", no
+// header) names nothing and is judged by where it came from alone.
+bool AnswerNamesRequest(const uint8_t* data, size_t size, const ExpectedAnswer& expected);
+bool IsRefusalMarker(const uint8_t* data, size_t size);
+
 // Decides what one answer means while a command waits. `targetMac` is what an 0x00A1 answer must
 // carry. Never reads past `size`.
 AnswerDecision DecideAnswer(const uint8_t* data, size_t size, const MacBytes& targetMac);

@@ -18,9 +18,8 @@ bool CommandChannel::OpenChannel(const std::string& localAddress) {
         return false;
     }
     auto socket = std::make_unique<CUdpSocket>(
-        0, [this](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t* data, size_t size) {
-            OnAnswer(data, size);
-        });
+        0, [this](CUdpSocket&, const CUdpSocket::Sender& from, const uint8_t* data,
+                  size_t size) { OnAnswer(from.address, data, size); });
     if (!socket->Open(localAddress)) {
         Fail("cannot open a socket on " + localAddress);
         NewGeneration(CHANNEL_CLOSED);
@@ -103,6 +102,10 @@ bool CommandChannel::Send(const std::string& address, const std::string& mac, in
         Fail("the device address or MAC is not valid");
         return false;
     }
+    if (const std::string why = options_.whyRefused(address); !why.empty()) {
+        Fail(why);
+        return false;
+    }
     const uint16_t sequence = sequence_.load();
     const auto request =
         verify ? BuildVerifyAccount(sequence, *macBytes, *ip, user, password)
@@ -124,6 +127,9 @@ bool CommandChannel::Send(const std::string& address, const std::string& mac, in
             newPassword_ = newPassword;
         }
         // Waiting starts before the datagram leaves, so an instant answer is not missed.
+        expected_ = {sequence, verify ? OP_VERIFY_ACCOUNT : OP_SET_ACCOUNT_PASSWORD, *macBytes};
+        // The request is broadcast, but only the device it names may answer it.
+        answerSource_ = options_.destination == kBroadcastAddress ? address : options_.destination;
         generation = NewGeneration(CHANNEL_WAITING);
         udpGeneration_ = generation;
     }
@@ -139,20 +145,30 @@ bool CommandChannel::Send(const std::string& address, const std::string& mac, in
     return true;
 }
 
-void CommandChannel::OnAnswer(const uint8_t* data, size_t size) {
+void CommandChannel::OnAnswer(const std::string& from, const uint8_t* data, size_t size) {
     std::lock_guard lock(mutex_);
     const uint64_t word = word_.load(std::memory_order_acquire);
     const uint32_t generation = GenerationOf(word);
     // Only the UDP exchange still waiting takes an answer; an HTTP command has its own generation.
-    if (StateOf(word) != CHANNEL_WAITING || generation != udpGeneration_)
+    if (StateOf(word) != CHANNEL_WAITING || generation != udpGeneration_) {
+        ignored_.fetch_add(1);
         return;
+    }
+    // Another host, another request's answer or another device's: not this exchange's.
+    if (from != answerSource_ ||
+        !(AnswerNamesRequest(data, size, expected_) || IsRefusalMarker(data, size))) {
+        ignored_.fetch_add(1);
+        return;
+    }
     if (!acceptAnswers_.load()) {
         Decide(generation, CHANNEL_FAILED);
         return;
     }
     const AnswerDecision d = DecideAnswer(data, size, targetMac_);
-    if (d.verdict == AnswerVerdict::Ignore)
+    if (d.verdict == AnswerVerdict::Ignore) {
+        ignored_.fetch_add(1);
         return;
+    }
     if (d.setsResult)
         result_.store(d.result, std::memory_order_release);
     if (d.keepInfo || d.keepSearch) {

@@ -9,10 +9,16 @@
 // number, kept in the same atomic word as the state. The answer step, the reply timer and the
 // controller's worker change the state only by a compare-and-set on (their generation,
 // waiting), so nothing left over from an earlier exchange can touch a later one.
+//
+// An answer counts only when it comes from the device the request names (or from the unicast
+// destination a test gives), carries the request's sequence, opcode and the device's MAC in
+// its header; anything else on the socket is ignored and counted. A request whose device
+// address may not receive a password (SecretTarget.h) is refused before anything is sent.
 #pragma once
 
 #include "core/discovery/AccountCommand.h"
 #include "core/discovery/DiscoveryDatagram.h"
+#include "core/discovery/SecretTarget.h"
 #include "core/discovery/UdpSocket.h"
 #include "core/platform/OneShotTimer.h"
 
@@ -31,6 +37,7 @@ constexpr int CHANNEL_FAILED = 4;
 struct CommandChannelOptions {
     std::string destination = kBroadcastAddress; // tests send to a loopback peer instead
     int replyTimeoutMs = 3000;
+    SecretTargetRule whyRefused = [](const std::string& a) { return WhyNoSecretTo(a); };
 };
 
 class CommandChannel {
@@ -83,6 +90,8 @@ public:
     std::vector<uint8_t> LastInfoAnswer() const;
     std::vector<uint8_t> LastSearchAnswer() const;
     uint16_t Sequence() const { return sequence_.load(); }
+    // Datagrams that reached the socket but did not belong to the waiting request.
+    uint64_t IgnoredAnswers() const { return ignored_.load(); }
 
     // The callers' summary: 0 while waiting; for a verify the result code when READY (-2 if it
     // is 0), for a set 1 when READY; -1 on time-out; -2 otherwise.
@@ -104,7 +113,7 @@ private:
     bool Send(const std::string& address, const std::string& mac, int port, bool verify,
               const std::string& user, const std::string& password,
               const std::string& newPassword);
-    void OnAnswer(const uint8_t* data, size_t size);
+    void OnAnswer(const std::string& from, const uint8_t* data, size_t size);
     void Fail(const std::string& why);
 
     Options options_;
@@ -113,6 +122,7 @@ private:
     std::atomic<int> result_{0};
     std::atomic<bool> acceptAnswers_{true};
     std::atomic<uint16_t> sequence_{0};
+    std::atomic<uint64_t> ignored_{0};
     OneShotTimer timer_;
     std::mutex socketMutex_; // socket_: a start on the controller's thread may close it
     std::unique_ptr<CUdpSocket> socket_;
@@ -123,5 +133,7 @@ private:
     uint32_t udpGeneration_ = 0; // the exchange the socket's answers belong to
     std::string user_, password_, newPassword_, lastError_;
     MacBytes targetMac_{};
+    ExpectedAnswer expected_;   // what the waiting request's answer carries
+    std::string answerSource_;  // and where it comes from
     std::vector<uint8_t> lastInfoAnswer_, lastSearchAnswer_;
 };

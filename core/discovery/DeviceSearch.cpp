@@ -34,6 +34,21 @@ void CDeviceSearch::CloseSockets() {
     adapters_.clear();
 }
 
+bool CDeviceSearch::ReplyFromClaimedSender(const std::string& from, const uint8_t* data,
+                                           size_t size) const {
+    // A probe sent to one peer (a test's) is answered by that peer; a broadcast one by each
+    // recorder from the address its reply names. Anything else speaks for someone else.
+    if (options_.destination != kBroadcastAddress)
+        return from == options_.destination;
+    // The address as the record will read it: a short reply's missing bytes are zero. One that
+    // reads 0.0.0.0 claims nothing; it is kept, and never listed.
+    uint8_t claimed[4] = {};
+    for (size_t i = 0; i < 4 && kAddressOffset + i < size; ++i)
+        claimed[i] = data[kAddressOffset + i];
+    const std::string address = FormatAddress(claimed);
+    return address == from || address == "0.0.0.0";
+}
+
 void CDeviceSearch::OpenSockets() {
     CloseSockets();
     const std::vector<std::string> addresses = options_.adapters();
@@ -46,10 +61,14 @@ void CDeviceSearch::OpenSockets() {
         // The receive thread only copies the reply into its adapter's collector.
         auto socket = std::make_unique<CUdpSocket>(
             static_cast<int>(i),
-            [this, collector](CUdpSocket&, const CUdpSocket::Sender&, const uint8_t* data,
+            [this, collector](CUdpSocket&, const CUdpSocket::Sender& from, const uint8_t* data,
                               size_t size) {
-                if (state_.load(std::memory_order_acquire) == SEARCH_RUNNING)
+                if (state_.load(std::memory_order_acquire) != SEARCH_RUNNING)
+                    return;
+                if (ReplyFromClaimedSender(from.address, data, size))
                     collector->Add(data, size);
+                else
+                    collector->Refuse();
             });
         if (!socket->Open(addresses[i], kReceiveBufferBytes)) {
             // One adapter that cannot be opened abandons the rest: the search runs empty.

@@ -1,6 +1,9 @@
 // The broadcast search for recorders: one probe per local IPv4 address, replies collected for
 // six seconds, then kept as device records with lookups by address and MAC.
 //
+// A reply is kept only when it comes from the address it claims: a host that speaks for
+// another address is counted (SearchCounts::forged) and left out.
+//
 // StartSearch runs on a caller's worker thread; replies arrive on the sockets' receive threads
 // and are collected per adapter (bounded, repeats merged: CReplyCollector); the search timer's
 // thread closes the collectors and marks duplicates across adapters, work bounded by the
@@ -77,6 +80,7 @@ public:
     std::string AdapterAddress(int adapterIndex) const;
 
 private:
+    bool ReplyFromClaimedSender(const std::string& from, const uint8_t* data, size_t size) const;
     void OpenSockets();
     void CloseSockets();
     void FinishSearch();

@@ -24,6 +24,14 @@ void CReplyCollector::Add(const uint8_t* data, size_t size) {
     records_.push_back(r);
 }
 
+void CReplyCollector::Refuse() {
+    std::lock_guard lock(mutex_);
+    if (!open_)
+        return;
+    ++counts_.received;
+    ++counts_.forged;
+}
+
 std::vector<DeviceRecord> CReplyCollector::Close(SearchCounts& counts) {
     std::lock_guard lock(mutex_);
     open_ = false;

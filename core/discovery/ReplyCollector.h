@@ -17,11 +17,13 @@ struct SearchCounts {
     size_t received = 0; // datagrams that reached the search while it ran
     size_t repeated = 0; // the same recorder again through the same adapter: merged
     size_t dropped = 0;  // beyond the records an adapter keeps
+    size_t forged = 0;   // sent from another address than the one it claims: not kept
 
     SearchCounts& operator+=(const SearchCounts& o) {
         received += o.received;
         repeated += o.repeated;
         dropped += o.dropped;
+        forged += o.forged;
         return *this;
     }
 };
@@ -35,6 +37,8 @@ public:
     // Receive thread: keeps the datagram as a record unless it repeats one or the bound is
     // reached. Ignored once Close() was called.
     void Add(const uint8_t* data, size_t size);
+    // Receive thread: counts a reply that is not kept because of where it came from.
+    void Refuse();
     // Stops taking datagrams and hands over the records in arrival order; adds the counts.
     std::vector<DeviceRecord> Close(SearchCounts& counts);
 

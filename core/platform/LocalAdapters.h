@@ -10,3 +10,11 @@
 
 // Dotted-quad texts; empty when the system lists no such address (or cannot list them).
 std::vector<std::string> LocalAdapterAddresses();
+
+// Every IPv4 address this PC holds, on any interface (up or not, loopback too), and the
+// subnet broadcast of each that has one: what a device must never be mistaken for.
+struct LocalNetworks {
+    std::vector<std::string> own;        // dotted quads
+    std::vector<std::string> broadcasts; // the subnets' broadcast addresses
+};
+LocalNetworks LocalNetworkAddresses();

@@ -66,6 +66,8 @@ bool RunCameraPasswordJob(CameraPasswordMode mode, const CameraRecord& camera,
                           CNvrDevice& device, std::stop_token stop,
                           CameraPasswordTiming timing) {
     const std::string host = SplitCameraAddress(camera.address).host;
+    if (!timing.whyRefused(host).empty())
+        return false;
     if (UsesDiscoveryProtocol(camera))
         return OverAccountCommands(mode, camera, host, password, search, device.Channel(), stop,
                                    timing);

@@ -3,6 +3,7 @@
 // it, over HTTP ("/userlist.cgi", "/system.cgi") otherwise. Runs on the camera page's worker.
 #pragma once
 
+#include "core/discovery/SecretTarget.h"
 #include "core/net/CameraRecord.h"
 
 #include <chrono>
@@ -18,10 +19,12 @@ struct CameraPasswordTiming {
     std::chrono::milliseconds pollInterval{100};
     int maxPolls = 120;
     int udpPort = 62976;
+    SecretTargetRule whyRefused = [](const std::string& a) { return WhyNoSecretTo(a); };
 };
 
 // `password` is the typed one (verify) or the new one (create; the camera's reported password is
-// the old one). True when the camera accepted it.
+// the old one). True when the camera accepted it; false, with nothing sent, for a camera whose
+// address may not receive a password (SecretTarget.h).
 bool RunCameraPasswordJob(CameraPasswordMode mode, const CameraRecord& camera,
                           const std::string& password, const CDeviceSearch& search,
                           CNvrDevice& device, std::stop_token stop,

@@ -1,9 +1,31 @@
 #include "core/setup/RecorderListing.h"
 
 #include "core/discovery/DeviceSearch.h"
+#include "core/discovery/SecretTarget.h"
 #include "core/platform/SleepUnlessStopped.h"
 
 #include <cctype>
+#include <set>
+
+namespace {
+// Counts per MAC the addresses it was seen at, and per address its MACs; the same pair through
+// a second adapter is one.
+std::string Conflict(const RecorderRow& row, const std::vector<RecorderRow>& rows) {
+    std::set<std::string> addressesOfMac, macsOfAddress;
+    for (const RecorderRow& other : rows) {
+        if (other.mac == row.mac)
+            addressesOfMac.insert(other.address);
+        if (other.address == row.address)
+            macsOfAddress.insert(other.mac);
+    }
+    if (addressesOfMac.size() > 1)
+        return "MAC " + row.mac + " answered from " + std::to_string(addressesOfMac.size()) +
+               " addresses";
+    if (macsOfAddress.size() > 1)
+        return row.address + " answered with " + std::to_string(macsOfAddress.size()) + " MACs";
+    return {};
+}
+} // namespace
 
 std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search) {
     std::vector<RecorderRow> rows;
@@ -12,7 +34,13 @@ std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search) {
         const std::string address = AddressTextOf(r);
         if (ModelNameOf(r) != "KVR-880X" || address == "0.0.0.0")
             continue;
-        rows.push_back({static_cast<int>(rows.size()) + 1, address, MacTextOf(r)});
+        rows.push_back({static_cast<int>(rows.size()) + 1, address, MacTextOf(r), {}});
+    }
+    const LocalNetworks pc = LocalNetworkAddresses();
+    for (RecorderRow& row : rows) {
+        row.unusable = WhyNoSecretTo(row.address, pc);
+        if (row.unusable.empty())
+            row.unusable = Conflict(row, rows);
     }
     return rows;
 }

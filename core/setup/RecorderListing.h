@@ -13,10 +13,15 @@ struct RecorderRow {
     int number = 0; // counts listed rows from 1
     std::string address;
     std::string mac;
+    // Why nothing may be sent to this recorder ("" when it may): an address that may not
+    // receive a password (SecretTarget.h), or a conflict in the search, its MAC at several
+    // addresses or its address with several MACs, where which one is real cannot be told.
+    std::string unusable;
 };
 
 // Rows for the records whose model is exactly "KVR-880X" and whose address is not "0.0.0.0", in
-// record order; duplicates from a second adapter are listed too.
+// record order; duplicates from a second adapter are listed too. Every row is listed, usable
+// or not; `unusable` says which are not.
 std::vector<RecorderRow> ListRecorders(const CDeviceSearch& search);
 
 // The MAC as the label on the recorder prints it: colons removed, upper case;

@@ -11,6 +11,7 @@
 #include "ui/controls/ResourceIds.h"
 
 #include <QAccessible>
+#include <QTest>
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,39 @@ TEST(AccessibleControls, RecorderRowsAreRadioButtonsThatChooseTheRecorder) {
     EXPECT_TRUE(rows[2]->state().invalid);
     rows[2]->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(page.Take().empty());
+}
+
+TEST(AccessibleControls, ARecorderRowNothingMayBeSentToIsNeverChosen) {
+    RecordingPage page;
+    auto* list = new CNvrListCtrl(&page);
+    list->setGeometry(50, 100, 760, 300);
+    list->show();
+    list->AddRow({1, "192.0.2.10", "00:11:22:33:44:aa", ""});
+    list->AddRow({2, "127.0.0.1", "00:11:22:33:44:bb", "127.0.0.1 is a loopback address"});
+    list->AddRow({3, "192.0.2.12", "00:11:22:33:44:cc", ""});
+    list->CheckRow(1);
+    EXPECT_EQ(list->CheckedRow(), -1);
+    list->CheckRow(0);
+    page.Take();
+
+    QAccessibleInterface* a = Of(list);
+    QAccessibleInterface* refused = nullptr;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* c = a->child(i);
+            c && !c->object() && c->text(QAccessible::Name).contains(QStringLiteral("127.0.0.1")))
+            refused = c;
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->text(QAccessible::Name).contains(QStringLiteral("loopback")));
+    refused->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(list->CheckedRow(), 0);
+    EXPECT_TRUE(page.Take().empty());
+
+    // The arrow keys step over it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->CheckedRow(), 2);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->CheckedRow(), 0);
 }
 
 TEST(AccessibleControls, CameraRowsAreCheckBoxesWithTheirPreviewButton) {

@@ -208,6 +208,7 @@ TEST_F(CameraJobsTest, HttpCameraVerifyAndCreate) {
     CameraRecord cam = Camera("127.0.0.1:" + std::to_string(recorder.Port()), "m", "0", 0, "old");
     CameraPasswordTiming timing;
     timing.pollInterval = 5ms;
+    timing.whyRefused = [](const std::string&) { return std::string(); }; // loopback peers
     recorder.Answer("/userlist.cgi?", {{401, ""}, {200, "admin"}});
     EXPECT_FALSE(RunCameraPasswordJob(CameraPasswordMode::Verify, cam, "wrong", search, device,
                                       {}, timing));
@@ -221,6 +222,12 @@ TEST_F(CameraJobsTest, HttpCameraVerifyAndCreate) {
     EXPECT_TRUE(RunCameraPasswordJob(CameraPasswordMode::Create, cam, "new#pw1", search, device,
                                      {}, timing));
     EXPECT_EQ(recorder.Count(set), 2);
+
+    // With the real rule a camera the recorder places on this PC gets nothing.
+    const size_t asked = recorder.Requests().size();
+    EXPECT_FALSE(RunCameraPasswordJob(CameraPasswordMode::Verify, cam, "right", search, device, {},
+                                      CameraPasswordTiming{}));
+    EXPECT_EQ(recorder.Requests().size(), asked);
 }
 
 TEST_F(CameraJobsTest, CamerasAreAskedThePlainWayAfterADigestRecorder) {
@@ -242,6 +249,7 @@ TEST_F(CameraJobsTest, CamerasAreAskedThePlainWayAfterADigestRecorder) {
     CDeviceSearch search;
     CameraPasswordTiming timing;
     timing.pollInterval = 5ms;
+    timing.whyRefused = [](const std::string&) { return std::string(); }; // loopback peers
     const CameraRecord basic =
         Camera("127.0.0.1:" + std::to_string(basicCamera.Port()), "m", "0", 0, "");
     const CameraRecord digest =

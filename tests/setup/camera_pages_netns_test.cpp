@@ -234,6 +234,30 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
 
 // The snapshot reader against cameras that send thumbnails, no end marker, half a picture, too
 // much, or stall: a whole picture or nothing, and never a hang.
+// Run against tests/hostile/camera_here.json: the recorder lists a camera at 127.0.0.1:8888.
+TEST_F(CameraPagesNetns, ACameraOnThisPcIsShownWithItsReasonAndNeverTicked) {
+    CWizardData& data = host_->Data();
+    data.nvrAddress = "10.77.0.10";
+    data.nvrMac = "00:1B:FE:88:00:10";
+    data.userName = "admin";
+    data.adminPassword = "";
+    PostWizMessage(host_, WM_WIZ_NAVIGATE, NAV_NEXT, 10);
+    ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 12; }));
+    auto* page = qobject_cast<CCameraSearchDlg*>(host_->ShownPage());
+    ASSERT_NE(page, nullptr);
+    CCamListCtrl* list = page->List();
+    ASSERT_TRUE(WaitUntil([&] { return list->RowCount() == 1 && !page->Scanning(); }));
+    EXPECT_TRUE(list->RowAt(0).unusable.contains(QStringLiteral("loopback")))
+        << list->RowAt(0).unusable.toStdString();
+    EXPECT_TRUE(list->AccessibleRowName(0).contains(QStringLiteral("loopback")));
+    EXPECT_FALSE(list->AccessibleRowEnabled(0));
+    list->ClickBox(0);
+    QTest::qWait(300);
+    EXPECT_FALSE(list->RowAt(0).checked);
+    for (const PopupBroker::Request& r : PopupBroker::Requests())
+        EXPECT_NE(r.kind, POPUP_CAMERA_PWD); // no password is even asked for
+}
+
 TEST(SnapshotNetns, FaultyCamerasGiveWholePicturesOrNone) {
     ASSERT_NE(std::getenv("SKARVEL_SIM_STATE"), nullptr) << "run through scripts/netns";
     const struct {

@@ -1,5 +1,6 @@
 #include "core/discovery/AccountCommand.h"
 #include "core/discovery/CommandChannel.h"
+#include "core/discovery/SecretTarget.h"
 #include "core/discovery/UdpSocket.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,15 @@ std::vector<uint8_t> Answer(uint16_t opcode, uint16_t status, size_t size = 26) 
     a[1] = 0xFD;
     a[4] = opcode & 0xFF;
     a[5] = opcode >> 8;
+    a[16] = status & 0xFF;
+    a[17] = status >> 8;
+    return a;
+}
+
+// An answer to `request`: its sequence, opcode, MAC and address, with `status`.
+std::vector<uint8_t> AnswerTo(const std::vector<uint8_t>& request, uint16_t status) {
+    std::vector<uint8_t> a(request.begin(), request.begin() + 22);
+    a.resize(26, 0);
     a[16] = status & 0xFF;
     a[17] = status >> 8;
     return a;
@@ -182,7 +192,7 @@ CommandChannel::Options Loopback(int timeoutMs = 3000) {
 
 TEST(CommandChannel, ExchangesWithADeviceAndCountsSequence) {
     Device device([](const std::vector<uint8_t>& req) {
-        auto a = Answer(req[4], 0);
+        auto a = AnswerTo(req, 0);
         a[22] = (req[4] == 0xA3 && req[86] == 0) ? 1 : 0; // accepts only the empty password
         return a;
     });
@@ -222,7 +232,7 @@ TEST(CommandChannel, ExchangesWithADeviceAndCountsSequence) {
 }
 
 TEST(CommandChannel, SilenceTimesOutAndALateAnswerIsIgnored) {
-    Device late([](const std::vector<uint8_t>& req) { return Answer(req[4], 0); }, 300ms);
+    Device late([](const std::vector<uint8_t>& req) { return AnswerTo(req, 0); }, 300ms);
     CommandChannel channel(Loopback(150));
     ASSERT_TRUE(channel.OpenChannel("127.0.0.1"));
     ASSERT_TRUE(channel.SetAccountPassword("192.168.0.20", "00:1b:aa:0c:0d:ef", "admin", "",
@@ -246,9 +256,94 @@ TEST(CommandChannel, RefusalAndRejectedAnswersEndTheWait) {
     EXPECT_EQ(channel.VerifySummary(), -2);
 
     channel.SetAcceptAnswers(false); // any answer then fails the wait
-    Device agreeable([](const std::vector<uint8_t>& req) { return Answer(req[4], 0); });
+    Device agreeable([](const std::vector<uint8_t>& req) { return AnswerTo(req, 0); });
     ASSERT_TRUE(channel.SetAccountPassword("192.168.0.20", "00:1b:aa:0c:0d:ef", "admin", "", "a1b2c3",
                                            agreeable.Port()));
     EXPECT_EQ(WaitEnd(channel), CHANNEL_FAILED);
+}
+} // namespace
+
+namespace {
+// A set the device refuses; a look-alike that says "set" arrives first, spoiled in one way
+// each: from a second host (127.0.0.2), or with another sequence, opcode (0x00A2, which the
+// family also answers with status 0) or MAC.
+TEST(CommandChannel, OnlyTheRequestsOwnAnswerDecides) {
+    struct Case {
+        const char* name;
+        size_t at;    // header byte changed in the look-alike
+        uint8_t flip; // by this mask (0: unchanged)
+        bool otherHost;
+    } cases[] = {
+        {"another host", 0, 0, true},
+        {"another sequence", 2, 0x01, false},
+        {"another opcode", 4, 0x06, false},
+        {"another MAC", 11, 0x01, false},
+    };
+    for (const Case& c : cases) {
+        CUdpSocket other(0);
+        ASSERT_TRUE(other.Open("127.0.0.2"));
+        CUdpSocket device(0, [&](CUdpSocket& s, const CUdpSocket::Sender& from, const uint8_t* d,
+                                 size_t n) {
+            const std::vector<uint8_t> request(d, d + n);
+            auto forged = AnswerTo(request, 0);
+            forged[c.at] ^= c.flip;
+            (c.otherHost ? other : s).Send(from.address, from.port, forged.data(), forged.size());
+            std::this_thread::sleep_for(50ms);
+            const auto refusal = AnswerTo(request, 1); // wrong current password
+            s.Send(from.address, from.port, refusal.data(), refusal.size());
+        });
+        ASSERT_TRUE(device.Open("127.0.0.1"));
+        CommandChannel::Options o = Loopback();
+        o.whyRefused = [](const std::string&) { return std::string(); }; // a loopback peer
+        CommandChannel channel(o);
+        ASSERT_TRUE(channel.OpenChannel("127.0.0.1"));
+        ASSERT_TRUE(channel.SetAccountPassword("192.168.0.20", "00:1b:aa:0c:0d:ef", "admin", "x",
+                                               "NewPass1", device.LocalPort()));
+        EXPECT_EQ(WaitEnd(channel), CHANNEL_FAILED) << c.name; // the device's refusal decided
+        EXPECT_EQ(channel.IgnoredAnswers(), 1u) << c.name;
+    }
+}
+
+TEST(CommandChannel, NoPasswordGoesToAnAddressThatMayNotHaveOne) {
+    Device device([](const std::vector<uint8_t>& req) { return AnswerTo(req, 0); });
+    CommandChannel channel(Loopback()); // the real rule
+    ASSERT_TRUE(channel.OpenChannel("127.0.0.1"));
+    for (const char* address : {"127.0.0.1", "0.0.0.0", "255.255.255.255", "224.0.0.1"}) {
+        EXPECT_FALSE(channel.VerifyAccount(address, "00:1b:aa:0c:0d:ef", "admin", "pw",
+                                           device.Port()))
+            << address;
+        EXPECT_NE(channel.LastError().find(address), std::string::npos) << channel.LastError();
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(device.Requests(), 0u);
+}
+
+TEST(SecretTarget, AddressesThatNeverGetAPassword) {
+    const LocalNetworks pc{{"10.77.0.2", "127.0.0.1"}, {"10.77.0.255"}};
+    struct {
+        const char* address;
+        const char* reason; // part of the reason; nullptr: allowed
+    } cases[] = {
+        {"10.77.0.10", nullptr},
+        {"192.168.1.7", nullptr},
+        {"127.0.0.1", "loopback"},
+        {"127.8.9.10", "loopback"},
+        {"0.0.0.0", "unspecified"},
+        {"255.255.255.255", "broadcast"},
+        {"10.77.0.255", "broadcast"},
+        {"224.0.0.251", "multicast"},
+        {"239.255.255.250", "multicast"},
+        {"10.77.0.2", "own"},
+        {"010.77.0.2", "plain"}, // leading zeros: octal to some resolvers
+        {"cam.local", "plain"},
+        {"", "plain"},
+    };
+    for (const auto& c : cases) {
+        const std::string why = WhyNoSecretTo(c.address, pc);
+        if (!c.reason)
+            EXPECT_EQ(why, "") << c.address;
+        else
+            EXPECT_NE(why.find(c.reason), std::string::npos) << c.address << ": " << why;
+    }
 }
 } // namespace

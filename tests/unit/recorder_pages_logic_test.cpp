@@ -75,10 +75,9 @@ private:
         if (silent || n < 22)
             return;
         const uint16_t op = d[4] | (d[5] << 8);
-        std::vector<uint8_t> a(26, 0);
-        a[0] = a[1] = 0xFD;
-        a[4] = d[4];
-        a[5] = d[5];
+        std::vector<uint8_t> a(d, d + 22); // the request's sequence, opcode, MAC and address
+        a.resize(26, 0);
+        a[16] = a[17] = 0;
         if (op == 0xA1) {
             for (const auto& [model, ip] : identities_) {
                 std::vector<uint8_t> r(334, 0);
@@ -123,6 +122,7 @@ CommandChannelOptions ChannelLoopback() {
     CommandChannelOptions o;
     o.destination = "127.0.0.1";
     o.replyTimeoutMs = 300;
+    o.whyRefused = [](const std::string&) { return std::string(); }; // the peer is on loopback
     return o;
 }
 
@@ -152,10 +152,24 @@ TEST(RecorderListing, ListsOnlyTheRightModelWithAnAddress) {
     EXPECT_EQ(rows[1].number, 2); // counts listed rows, not records
     EXPECT_EQ(rows[1].address, "10.1.2.3");
     EXPECT_EQ(rows[0].mac, "00:1b:aa:0c:0d:ef");
+    // Both are listed, neither may be chosen: one is this PC, and one MAC answered from two
+    // addresses.
+    EXPECT_NE(rows[0].unusable.find("loopback"), std::string::npos) << rows[0].unusable;
+    EXPECT_NE(rows[1].unusable.find("answered from 2 addresses"), std::string::npos)
+        << rows[1].unusable;
 
     std::stop_source stopped;
     stopped.request_stop();
     EXPECT_EQ(RunRecorderSearch(search, stopped.get_token()), SearchOutcome::Incomplete);
+}
+
+TEST(RecorderListing, ARecorderAloneAtALanAddressIsUsable) {
+    FakeRecorder recorder({{"KVR-880X", {10, 1, 2, 3}}}, "");
+    CDeviceSearch search(Loopback(recorder.Port()));
+    ASSERT_EQ(RunRecorderSearch(search, std::stop_token{}, {10ms, 70}), SearchOutcome::Done);
+    const auto rows = ListRecorders(search);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].unusable, "");
 }
 
 TEST(RecorderPasswordJob, CreateThenEnter) {

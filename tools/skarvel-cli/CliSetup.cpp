@@ -72,15 +72,16 @@ std::string Lower(std::string s) {
 }
 
 // The recorders the plan chooses, in the search's order; those it names that the search did not
-// find come last, abandoned.
+// find come last, abandoned, and so are those nothing may be sent to (RecorderRow::unusable).
 std::vector<std::unique_ptr<RecorderProvisioning>>
 ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dryRun) {
     std::vector<std::unique_ptr<RecorderProvisioning>> chosen;
-    std::set<std::string> macsSeen, found;
-    for (const RecorderRow& row : ListRecorders(search)) {
+    std::set<std::string> seen, found;
+    const std::vector<RecorderRow> rows = ListRecorders(search);
+    for (const RecorderRow& row : rows) {
         const std::string mac = Lower(row.mac);
         // The same recorder through a second adapter is set up once.
-        if (!macsSeen.insert(mac).second)
+        if (!seen.insert(mac + " " + row.address).second)
             continue;
         const bool wanted =
             plan.allRecorders ||
@@ -93,6 +94,8 @@ ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dry
         found.insert(row.address);
         chosen.push_back(
             std::make_unique<RecorderProvisioning>(plan, row.address, row.mac, search, dryRun));
+        if (!row.unusable.empty())
+            chosen.back()->Abandon(row.unusable, "the recorder was not set up");
     }
     auto missing = [&](const std::string& address, const std::string& mac) {
         if (found.count(address.empty() ? mac : address))
@@ -107,6 +110,21 @@ ChooseRecorders(const ProvisionPlan& plan, const CDeviceSearch& search, bool dry
     for (const std::string& address : plan.addresses)
         missing(address, {});
     return chosen;
+}
+
+// Probes every chosen recorder, up to kMaxParallel side by side, and abandons those that do
+// not answer: the run then costs about one reply time-out per batch for them.
+void ReachRecorders(std::vector<std::unique_ptr<RecorderProvisioning>>& recorders) {
+    std::atomic<size_t> next{0};
+    const size_t threads = std::min<size_t>(kMaxParallel, recorders.size());
+    std::vector<std::jthread> pool;
+    for (size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&](std::stop_token stop) {
+            for (size_t i; (i = next.fetch_add(1)) < recorders.size() && !stop.stop_requested();)
+                recorders[i]->Reach(stop);
+        });
+    for (std::jthread& t : pool)
+        t.join(); // before the pool's end, which would ask them to stop
 }
 } // namespace
 
@@ -135,6 +153,7 @@ int CliSetup(int argc, char** argv) {
         std::printf("no recorder the plan names answered the search\n");
         return kSomeFailed;
     }
+    ReachRecorders(recorders);
     const int workers = std::min<int>(args.parallel, static_cast<int>(recorders.size()));
     std::printf("%zu recorder(s), %d at a time\n", recorders.size(), workers);
 

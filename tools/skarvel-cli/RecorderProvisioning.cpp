@@ -2,6 +2,8 @@
 
 #include "core/discovery/CommandChannel.h"
 #include "core/discovery/DeviceSearch.h"
+#include "core/discovery/SecretTarget.h"
+#include "core/setup/CameraAddress.h"
 #include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
@@ -180,11 +182,24 @@ void RecorderProvisioning::Run(std::stop_token stop) {
     SetDetail({});
 }
 
-void RecorderProvisioning::Abandon(const std::string& why) {
+bool RecorderProvisioning::Reach(std::stop_token stop) {
+    if (abandoned_)
+        return false;
+    CommandChannel channel;
+    const LoginProbeOutcome probe = RunLoginProbe(address_, mac_, search_, channel, stop);
+    channel.CloseChannel();
+    if (!probe.reportError || stop.stop_requested())
+        return true;
+    const std::string why = channel.LastError();
+    Abandon(why.empty() ? "no answer to the account command" : why, "the recorder did not answer");
+    return false;
+}
+
+void RecorderProvisioning::Abandon(const std::string& why, const std::string& later) {
     abandoned_ = true;
     Finish(kPasswordStep, StepStatus::Failed, why);
     for (int step = kPasswordStep + 1; step < kStepCount; ++step)
-        Finish(step, StepStatus::NotRun, "the recorder was not found");
+        Finish(step, StepStatus::NotRun, later);
 }
 
 RecorderSnapshot RecorderProvisioning::Snapshot() const {
@@ -231,10 +246,22 @@ RecorderProvisioning::Outcome RecorderProvisioning::Password(std::stop_token sto
     const PasswordJobResult r =
         RunPasswordJob(blank ? PasswordMode::Create : PasswordMode::Enter, address_, mac_,
                        "admin", plan_.adminPassword, search_, channel, stop);
+    const bool unanswered = channel.State() == CHANNEL_TIMEOUT;
     channel.CloseChannel();
     if (r.outcome == 0)
         return blank ? Outcome{StepStatus::Done, "admin password set"}
                      : Outcome{StepStatus::Skipped, "the admin password is already the plan's"};
+    if (blank && unanswered && !stop.stop_requested()) {
+        // A busy recorder may take the password and answer too late: ask it, with the new one.
+        SetDetail("asking whether the new password was taken");
+        CommandChannel check;
+        const PasswordJobResult taken = RunPasswordJob(PasswordMode::Enter, address_, mac_, "admin",
+                                                       plan_.adminPassword, search_, check, stop);
+        check.CloseChannel();
+        if (taken.outcome == 0)
+            return {StepStatus::Done, "admin password set (its answer came late; the recorder "
+                                      "accepts the new one)"};
+    }
     if (r.error == PasswordJobError::Unreachable)
         return {StepStatus::Failed, "the recorder could not be addressed", true};
     return {StepStatus::Failed, blank ? "the recorder did not take the new password"
@@ -356,6 +383,12 @@ RecorderProvisioning::Outcome RecorderProvisioning::Cameras(std::stop_token stop
         }
         CameraRecord camera = listed;
         const std::string name = CameraName(camera);
+        // The list comes from the recorder: it may name this PC or everyone.
+        if (const std::string why = WhyNoSecretTo(SplitCameraAddress(camera.address).host);
+            !why.empty()) {
+            problems.push_back(name + " not added: " + why);
+            continue;
+        }
         SetDetail("camera " + name);
         if (PasswordKnownAtListing(camera) && !camera.password.empty()) {
             // The recorder reports a working admin password: use it as the page does.

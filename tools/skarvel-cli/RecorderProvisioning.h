@@ -41,9 +41,13 @@ public:
                          const CDeviceSearch& search, bool dryRun);
 
     void Run(std::stop_token stop);
+    // Before the run: one account command to see that something answers at the address. A
+    // recorder that does not is abandoned here, so a list of phantoms costs one reply time-out
+    // per batch of probes run side by side, not a worker's full wait each. False when abandoned.
+    bool Reach(std::stop_token stop);
     // For a recorder the plan names that the search did not find: every step is marked as not
     // run, and a later Run() does nothing.
-    void Abandon(const std::string& why);
+    void Abandon(const std::string& why, const std::string& later = "the recorder was not found");
 
     RecorderSnapshot Snapshot() const;
     const std::string& Address() const { return address_; }

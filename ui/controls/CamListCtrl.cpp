@@ -122,9 +122,10 @@ QPoint CCamListCtrl::PreviewAnchor(int index) const {
 
 QString CCamListCtrl::AccessibleRowName(int row) const {
     const Row& r = RowAt(row);
-    return QStringLiteral("%1, %2, %3 %4")
-        .arg(row + 1)
-        .arg(r.model, UiText("IP Address", "IP Address"), r.address);
+    const QString name = QStringLiteral("%1, %2, %3 %4")
+                             .arg(row + 1)
+                             .arg(r.model, UiText("IP Address", "IP Address"), r.address);
+    return r.unusable.isEmpty() ? name : name + QStringLiteral(", ") + r.unusable;
 }
 
 QRect CCamListCtrl::AccessibleRowRect(int row) const {
@@ -132,7 +133,9 @@ QRect CCamListCtrl::AccessibleRowRect(int row) const {
 }
 
 bool CCamListCtrl::AccessibleRowEnabled(int row) const {
-    // Drawn grey: unticked while the most cameras are ticked.
+    // Drawn grey: unticked while the most cameras are ticked, or never to be ticked.
+    if (!RowAt(row).unusable.isEmpty())
+        return false;
     return RowAt(row).checked || CheckedCount() < kMaxTickedCameras;
 }
 
@@ -197,14 +200,19 @@ void CCamListCtrl::paintEvent(QPaintEvent*) {
                                      QPointF(icon.right(), icon.top() + 3),
                                      QPointF(icon.right(), icon.bottom() - 3)}));
         }
-        p.setPen(!row.checked && full ? QColor::fromRgba(kGreyText) : QColor(Qt::black));
+        p.setPen((!row.checked && full) || !row.unusable.isEmpty() ? QColor::fromRgba(kGreyText)
+                                                                    : QColor(Qt::black));
         const QRect numberCell = CellRect(i, 3);
         p.drawText(numberCell, Qt::AlignCenter, QString::number(i + 1));
         const QRect modelCell = CellRect(i, 5).adjusted(4, 0, 0, 0);
         p.drawText(modelCell, Qt::AlignLeft | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(row.model, Qt::ElideRight, modelCell.width()));
         const QRect addressCell = CellRect(i, 8).adjusted(4, 0, 0, 0);
-        p.drawText(addressCell, Qt::AlignLeft | Qt::AlignVCenter, row.address);
+        // A camera no password may go to says why beside its address.
+        const QString address =
+            row.unusable.isEmpty() ? row.address : row.address + QStringLiteral(" (") + row.unusable + ')';
+        p.drawText(addressCell, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(address, Qt::ElideRight, addressCell.width()));
     }
     p.setClipping(false);
     p.setPen(QColor::fromRgba(ControlStyle::kFrameGrey));

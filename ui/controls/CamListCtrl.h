@@ -31,6 +31,7 @@ public:
         QString address;
         bool checked = false;
         bool passwordKnown = false;
+        QString unusable; // why no password may go to it (shown, never ticked); empty when it may
     };
 
     explicit CCamListCtrl(QWidget* page);

@@ -71,6 +71,9 @@ void CNvrListCtrl::AddRow(const RecorderRow& row) {
 }
 
 void CNvrListCtrl::CheckRow(int index) {
+    // A recorder nothing may be sent to is shown, never chosen.
+    if (index >= 0 && index < RowCount() && !Row(index).unusable.empty())
+        return;
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].checked = static_cast<int>(i) == index;
     update();
@@ -84,6 +87,8 @@ int CNvrListCtrl::CheckedRow() const {
 }
 
 void CNvrListCtrl::CheckAndNotify(int index) {
+    if (index >= 0 && index < RowCount() && !Row(index).unusable.empty())
+        return;
     CheckRow(index);
     EnsureVisible(index);
     PostWizMessage(parentWidget(), WM_LIST_ROW_CHECKED, index);
@@ -123,10 +128,13 @@ QRect CNvrListCtrl::RadioRect(int index) const {
 
 QString CNvrListCtrl::AccessibleRowName(int row) const {
     const RecorderRow& r = Row(row);
-    return QStringLiteral("%1, %2 %3, %4 %5")
-        .arg(r.number)
-        .arg(UiText("IP Address", "IP Address"), QString::fromStdString(r.address),
-             UiText("Mac Address", "Mac Address"), QString::fromStdString(r.mac));
+    const QString name = QStringLiteral("%1, %2 %3, %4 %5")
+                             .arg(r.number)
+                             .arg(UiText("IP Address", "IP Address"),
+                                  QString::fromStdString(r.address),
+                                  UiText("Mac Address", "Mac Address"),
+                                  QString::fromStdString(r.mac));
+    return r.unusable.empty() ? name : name + QStringLiteral(", ") + QString::fromStdString(r.unusable);
 }
 
 QRect CNvrListCtrl::AccessibleRowRect(int row) const {
@@ -164,7 +172,9 @@ void CNvrListCtrl::paintEvent(QPaintEvent*) {
         const QRect radio = RadioRect(i);
         p.drawPixmap(radio, ResourceImages::ForWidget(item.checked ? IDB_RADIO_ON : IDB_RADIO_OFF,
                                                       this, radio.size()));
-        p.setPen(QColor::fromRgba(kRowText));
+        // A row that cannot be chosen is greyed; its reason is its tooltip and accessible name.
+        p.setPen(item.data.unusable.empty() ? QColor::fromRgba(kRowText)
+                                            : QColor::fromRgba(ControlStyle::kFrameGrey));
         auto cell = [&](int column, const QString& text) {
             p.drawText(QRect(ColumnLeft(column), top, kWidths[column], kRowHeight),
                        Qt::AlignCenter, text);
@@ -200,6 +210,9 @@ void CNvrListCtrl::mouseMoveEvent(QMouseEvent* e) {
     for (int i = 0; i < RowCount() && !overRadio; ++i)
         overRadio = RadioRect(i).contains(e->pos()) && e->pos().y() >= RowsTop();
     setCursor(overRadio ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const int row = (e->pos().y() - RowsTop() + scroll_->value()) / kRowHeight;
+    const bool onRow = e->pos().y() >= RowsTop() && row >= 0 && row < RowCount();
+    setToolTip(onRow ? QString::fromStdString(Row(row).unusable) : QString());
 }
 
 void CNvrListCtrl::wheelEvent(QWheelEvent* e) {
@@ -210,13 +223,16 @@ void CNvrListCtrl::keyPressEvent(QKeyEvent* e) {
     const int checked = CheckedRow();
     switch (e->key()) {
     case Qt::Key_Down:
-        if (RowCount() > 0)
-            CheckAndNotify(std::min(checked + 1, RowCount() - 1));
+    case Qt::Key_Up: {
+        // Rows that cannot be chosen are stepped over.
+        const int step = e->key() == Qt::Key_Down ? 1 : -1;
+        for (int i = checked + step; i >= 0 && i < RowCount(); i += step)
+            if (Row(i).unusable.empty()) {
+                CheckAndNotify(i);
+                break;
+            }
         return;
-    case Qt::Key_Up:
-        if (RowCount() > 0)
-            CheckAndNotify(std::max(checked - 1, 0));
-        return;
+    }
     case Qt::Key_Space:
         if (RowCount() > 0)
             CheckAndNotify(std::max(checked, 0));

@@ -1,6 +1,8 @@
 #include "ui/pages/CameraSearchDlg.h"
 
+#include "core/discovery/SecretTarget.h"
 #include "core/net/HttpGet.h"
+#include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
 #include "core/setup/CameraPasswordJob.h"
@@ -191,7 +193,8 @@ void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {
         row.model = QString::fromStdString(camera.model);
         row.address = QString::fromStdString(camera.address);
         row.passwordKnown = PasswordKnownAtListing(camera);
-        if (auto choice = remembered_.Find(camera.mac)) {
+        row.unusable = QString::fromStdString(WhyNoSecretTo(SplitCameraAddress(camera.address).host));
+        if (auto choice = remembered_.Find(camera.mac); choice && row.unusable.isEmpty()) {
             row.checked = choice->checked && list_->CheckedCount() < kMaxTickedCameras;
             camera.password = choice->password;
             camera.verified = 1;
@@ -205,7 +208,7 @@ void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {
 
 void CCameraSearchDlg::Tick(int row) {
     CameraRecord* camera = Record(row);
-    if (!camera || row >= list_->RowCount() || scanning_)
+    if (!camera || row >= list_->RowCount() || scanning_ || !list_->RowAt(row).unusable.isEmpty())
         return;
     const TickDecision decision =
         DecideTick(*camera, list_->RowAt(row).passwordKnown, list_->CheckedCount());

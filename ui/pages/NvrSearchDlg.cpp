@@ -166,8 +166,10 @@ void CNvrSearchDlg::ShowResults(int outcome) {
         notice_->show();
         return;
     }
-    list_->CheckRow(0);
-    next_->setEnabled(true);
+    // The first recorder that may be chosen; rows of conflicting or local addresses are not.
+    for (int i = 0; i < list_->RowCount() && list_->CheckedRow() < 0; ++i)
+        list_->CheckRow(i);
+    next_->setEnabled(list_->CheckedRow() >= 0);
 }
 
 void CNvrSearchDlg::SearchEnded() {
