@@ -11,7 +11,7 @@ bool isKnownFaultKind(const std::string& kind) {
     static const std::set<std::string> kinds = {
         "delay", "late",    "drop",     "hang",   "twice",  "status",    "bad-request",
         "body",  "truncate", "oversize", "stall", "no-eoi", "thumbnail", "short",
-        "long",  "yesno", "flood"};
+        "long",  "yesno", "flood", "drip"};
     return kinds.count(kind) != 0;
 }
 
