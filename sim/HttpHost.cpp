@@ -229,16 +229,17 @@ void HttpHost::serve(const httplib::Request& raw, void* resPtr) {
     if (kind == "drip") {
         // One byte every `ms` (default a second), from the first: every byte is fresh, so a
         // client that only waits for silence waits as long as the body lasts.
-        auto body = std::make_shared<std::string>(reply.body.empty() ? std::string(100, 'x')
-                                                                      : reply.body);
+        auto body =
+            std::make_shared<std::string>(reply.body.empty() ? std::string(100, 'x') : reply.body);
         const long long everyMs = fault->ms < 0 ? 1000 : fault->ms;
         Sim* s = &sim_;
-        res.set_content_provider(body->size(), reply.contentType,
-                                 [body, everyMs, s](size_t offset, size_t, httplib::DataSink& sink) {
-                                     if (offset > 0 && s->sleepUnlessStopping(everyMs))
-                                         return false;
-                                     return sink.write(body->data() + offset, 1);
-                                 });
+        res.set_content_provider(
+            body->size(), reply.contentType,
+            [body, everyMs, s](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0 && s->sleepUnlessStopping(everyMs))
+                    return false;
+                return sink.write(body->data() + offset, 1);
+            });
         return;
     }
     if (kind == "truncate" || kind == "stall") {

@@ -9,16 +9,16 @@
 namespace bounds {
 using std::chrono::seconds;
 
-inline constexpr seconds kZoneList{12};      // read the zone list (the zone page's panel)
-inline constexpr seconds kZoneSave{12};      // write a zone and read it back
-inline constexpr seconds kStorageRead{12};   // the drive bays and the data-match flag
-inline constexpr seconds kFormat{600};       // a format to its end (the format panel)
-inline constexpr seconds kPicture{12};       // one camera picture
-inline constexpr seconds kCameraList{40};    // the recorder's camera list
-inline constexpr seconds kCameraCheck{40};   // one camera's password check or set-up
+inline constexpr seconds kZoneList{12};       // read the zone list (the zone page's panel)
+inline constexpr seconds kZoneSave{12};       // write a zone and read it back
+inline constexpr seconds kStorageRead{12};    // the drive bays and the data-match flag
+inline constexpr seconds kFormat{600};        // a format to its end (the format panel)
+inline constexpr seconds kPicture{12};        // one camera picture
+inline constexpr seconds kCameraList{40};     // the recorder's camera list
+inline constexpr seconds kCameraCheck{40};    // one camera's password check or set-up
 inline constexpr seconds kCameraChanges{600}; // adds and deletes of one run (the camera panel)
-inline constexpr seconds kPortal{40};        // the registration read and its polls
-inline constexpr seconds kCloud{90};         // a cloud sign-in or sign-up sequence
-inline constexpr seconds kPassword{30};      // the login probe and the password exchange
-inline constexpr seconds kRequest{30};       // one request of `get`
+inline constexpr seconds kPortal{40};         // the registration read and its polls
+inline constexpr seconds kCloud{90};          // a cloud sign-in or sign-up sequence
+inline constexpr seconds kPassword{30};       // the login probe and the password exchange
+inline constexpr seconds kRequest{30};        // one request of `get`
 } // namespace bounds

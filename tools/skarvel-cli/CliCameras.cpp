@@ -3,14 +3,14 @@
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Deadline.h"
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
 #include "core/setup/CameraPasswordJob.h"
-#include "core/platform/Deadline.h"
-#include "core/setup/WorkBounds.h"
 #include "core/setup/JpegFrame.h"
 #include "core/setup/SnapshotReader.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 #include "tools/skarvel-cli/CliSearch.h"
@@ -117,8 +117,8 @@ int CliCameraCheck(int argc, char** argv) {
         return kFailed;
     CNvrDevice device;
     const Deadline deadline(bounds::kCameraCheck);
-    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Verify, camera, pos[1], search,
-                                         device, deadline.Token());
+    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Verify, camera, pos[1], search, device,
+                                         deadline.Token());
     std::printf(ok ? "accepted\n" : "rejected or no answer\n");
     return ok ? kDone : kRefused;
 }
@@ -139,8 +139,8 @@ int CliCameraPassword(int argc, char** argv) {
     camera.password = pos[1];
     CNvrDevice device;
     const Deadline deadline(bounds::kCameraCheck);
-    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Create, camera, pos[2], search,
-                                         device, deadline.Token());
+    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Create, camera, pos[2], search, device,
+                                         deadline.Token());
     std::printf(ok ? "password set\n" : "refused or no answer\n");
     return ok ? kDone : kRefused;
 }
@@ -180,8 +180,8 @@ int CliSnapshot(int argc, char** argv) {
     // Whoever opens the file decodes it: a picture that claims more than its bytes can hold
     // is not passed on.
     if (const std::string refused = CheckJpegBeforeDecoding(*picture); !refused.empty()) {
-        std::fprintf(stderr, "skarvel-cli snapshot: %s: %s; nothing saved\n",
-                     camera.host.c_str(), refused.c_str());
+        std::fprintf(stderr, "skarvel-cli snapshot: %s: %s; nothing saved\n", camera.host.c_str(),
+                     refused.c_str());
         return kRefused;
     }
     std::string why;

@@ -4,9 +4,9 @@
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
 #include "core/platform/Deadline.h"
-#include "core/setup/WorkBounds.h"
 #include "core/setup/FormatRun.h"
 #include "core/setup/StorageWatch.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 

@@ -1,9 +1,9 @@
 // timezone: the recorder's zone list in a wizard language, the current zone marked; --set
 // writes one, as the wizard's time-zone page does.
 #include "core/platform/Deadline.h"
-#include "core/setup/WorkBounds.h"
 #include "core/setup/TimeZoneJob.h"
 #include "core/setup/TimeZoneList.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 
@@ -52,8 +52,7 @@ int CliTimeZone(int argc, char** argv) {
             return 1;
         case TimeZoneSave::Failed:
             std::fprintf(stderr, "skarvel-cli timezone: no answer from %s%s\n",
-                         args.login.host.c_str(),
-                         deadline.Passed() ? " within 12 s" : "");
+                         args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
             return 2;
         }
         return 2;

@@ -8,8 +8,8 @@
 #include "core/platform/Deadline.h"
 #include "core/setup/CameraChanges.h"
 #include "core/setup/CameraListJob.h"
-#include "core/setup/CameraTable.h"
 #include "core/setup/CameraPasswordJob.h"
+#include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/CloudInfoJob.h"
 #include "core/setup/CloudRegistration.h"
@@ -161,13 +161,12 @@ RecorderProvisioning::Outcome RecorderProvisioning::RunStep(int step, std::stop_
     const Deadline deadline(StepBound(step), stop);
     Outcome out = RunStepWithin(step, deadline.Token());
     if (deadline.Passed() && out.status == StepStatus::Failed)
-        out.why += " (the step did not end within " + std::to_string(StepBound(step).count()) +
-                   " s)";
+        out.why +=
+            " (the step did not end within " + std::to_string(StepBound(step).count()) + " s)";
     return out;
 }
 
-RecorderProvisioning::Outcome RecorderProvisioning::RunStepWithin(int step,
-                                                                  std::stop_token stop) {
+RecorderProvisioning::Outcome RecorderProvisioning::RunStepWithin(int step, std::stop_token stop) {
     switch (step) {
     case kPasswordStep:
         return Password(stop);
