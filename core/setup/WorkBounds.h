@@ -21,4 +21,7 @@ inline constexpr seconds kPortal{40};         // the registration read and its p
 inline constexpr seconds kCloud{90};          // a cloud sign-in or sign-up sequence
 inline constexpr seconds kPassword{30};       // the login probe and the password exchange
 inline constexpr seconds kRequest{30};        // one request of `get`
+
+// The waiting panel's tick: a bound divided by it is the panel's tick limit.
+inline constexpr std::chrono::milliseconds kTick{100};
 } // namespace bounds
