@@ -32,6 +32,10 @@ check "dripped picture ends on time" "1 within" \
 check "nothing saved" no "$([ -e "$dir/drip.jpg" ] && echo yes || echo no)"
 check "an honest camera still gives its picture" "0 within" \
   "$(timed 15 "$CLI" snapshot 10.77.0.52 admin porch22 --out "$dir/cam.jpg")"
+check "a picture claiming 45000 x 45000 is refused" "1 within" \
+  "$(timed 15 "$CLI" snapshot 10.77.0.53 admin porch22 --out "$dir/bomb.jpg")"
+check "said why, nothing saved" "1 no" \
+  "$(grep -c 'claims 45000 x 45000 pixels' "$out") $([ -e "$dir/bomb.jpg" ] && echo yes || echo no)"
 
 # setup: search 6 s, password check, zone list 12 s; the report says what ran out.
 check "setup with a dripping recorder ends on time" "1 within" \
