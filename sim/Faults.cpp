@@ -11,7 +11,7 @@ bool isKnownFaultKind(const std::string& kind) {
     static const std::set<std::string> kinds = {
         "delay", "late",    "drop",     "hang",   "twice",  "status",    "bad-request",
         "body",  "truncate", "oversize", "stall", "no-eoi", "thumbnail", "short",
-        "long",  "yesno", "flood"};
+        "long",  "yesno", "flood", "drip", "claim"};
     return kinds.count(kind) != 0;
 }
 
@@ -106,6 +106,8 @@ Fault faultFromJson(const nlohmann::json& j) {
         throw std::runtime_error("a flood's \"count\" must be 1..10000000");
     f.after = j.value("after", 0);
     f.times = j.value("times", -1);
+    if (f.kind == "claim" && (f.size < 1 || f.size > 65535))
+        throw std::runtime_error("a claim's \"size\" must be 1..65535");
     if (f.kind == "status" && f.status < 0)
         throw std::runtime_error("a status fault needs \"status\"");
     return f;

@@ -25,7 +25,7 @@ struct Fault {
     int ms = -1;          // delay / stall duration; -1 = the kind's default
     int status = -1;      // HTTP status or UDP status word
     std::string challenge = "basic"; // for status 401: "basic" or "digest"
-    long long size = -1;  // short/long datagram length, oversized body length
+    long long size = -1;  // short/long datagram length, oversized body length, claimed side
     std::string body;     // replacement body for "body"
     long long count = -1; // datagrams a "flood" sends; -1 = the default
     int after = 0;

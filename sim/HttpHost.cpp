@@ -75,6 +75,23 @@ std::string padTo(std::string body, long long size) {
     return body;
 }
 
+// Rewrites the first frame header (FF C0..CF but C4, C8, CC) to claim side x side pixels; the
+// picture data stays what it was. Walks the segments by their lengths from the start marker.
+void claimSide(std::string& jpeg, int side) {
+    auto at = [&](size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+    for (size_t i = 2; i + 9 < jpeg.size() && at(i) == 0xFF;) {
+        const int marker = at(i + 1);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            for (size_t k : {i + 5, i + 7}) { // height, then width, big-endian
+                jpeg[k] = static_cast<char>(side >> 8);
+                jpeg[k + 1] = static_cast<char>(side & 0xFF);
+            }
+            return;
+        }
+        i += 2 + (size_t(at(i + 2)) << 8 | at(i + 3));
+    }
+}
+
 } // namespace
 
 HttpHost::HttpHost(Sim& sim, Endpoint& endpoint, std::string address, int port, CertKey* tls)
@@ -216,6 +233,8 @@ void HttpHost::serve(const httplib::Request& raw, void* resPtr) {
     } else if (kind == "no-eoi") {
         if (reply.body.size() >= 2 && reply.body.compare(reply.body.size() - 2, 2, "\xFF\xD9") == 0)
             reply.body.resize(reply.body.size() - 2);
+    } else if (kind == "claim") {
+        claimSide(reply.body, static_cast<int>(fault->size));
     } else if (kind == "thumbnail") {
         reply.body = makeSnapshotJpeg(64, 36, 50, sim_.elapsedMs(), "") + reply.body;
     }
@@ -226,6 +245,22 @@ void HttpHost::serve(const httplib::Request& raw, void* resPtr) {
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
+    if (kind == "drip") {
+        // One byte every `ms` (default a second), from the first: every byte is fresh, so a
+        // client that only waits for silence waits as long as the body lasts.
+        auto body =
+            std::make_shared<std::string>(reply.body.empty() ? std::string(100, 'x') : reply.body);
+        const long long everyMs = fault->ms < 0 ? 1000 : fault->ms;
+        Sim* s = &sim_;
+        res.set_content_provider(
+            body->size(), reply.contentType,
+            [body, everyMs, s](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0 && s->sleepUnlessStopping(everyMs))
+                    return false;
+                return sink.write(body->data() + offset, 1);
+            });
+        return;
+    }
     if (kind == "truncate" || kind == "stall") {
         // Announce the whole length, send part of it, then cut (truncate) or wait (stall).
         auto body = std::make_shared<std::string>(reply.body.empty() ? std::string(100, 'x')

@@ -43,6 +43,21 @@ int Utf8Length(std::string_view text, size_t at) {
         return 0; // a C1 control: escaped byte by byte like an invalid sequence
     return length;
 }
+
+// The code point of a valid sequence of `length` bytes at `at`.
+uint32_t CodePoint(std::string_view text, size_t at, int length) {
+    uint32_t cp = static_cast<unsigned char>(text[at]) & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return cp;
+}
+
+// Marks and overrides that reorder what follows them: a zone name could make the next
+// column, or the rest of the line, read backwards.
+bool ReordersText(uint32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
 } // namespace
 
 size_t EscapeForTerminal(std::string_view text, TerminalLines lines, bool more, std::string& out) {
@@ -77,6 +92,11 @@ size_t EscapeForTerminal(std::string_view text, TerminalLines lines, bool more, 
                 return at;
             if (length <= 0) {
                 AppendHex(out, b);
+            } else if (const uint32_t cp = CodePoint(text, at, length); ReordersText(cp)) {
+                char buf[12];
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+                out += buf;
+                at += static_cast<size_t>(length) - 1;
             } else {
                 out.append(text.substr(at, static_cast<size_t>(length)));
                 at += static_cast<size_t>(length) - 1;

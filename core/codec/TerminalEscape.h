@@ -1,8 +1,11 @@
 // Text from a device made safe to print on a terminal: nothing in it can move the cursor,
 // change colours or retitle the window. Escaped as \xNN: C0 control bytes, DEL, the C1
 // controls in their UTF-8 form (U+0080..U+009F, e.g. the one-byte CSI) and bytes that are not
-// valid UTF-8; a backslash becomes "\\" so that escaped and real text stay apart. Valid UTF-8
-// (accented and CJK names) passes unchanged.
+// valid UTF-8; the bidirectional marks, embeddings, overrides and isolates (U+061C, U+200E,
+// U+200F, U+202A..U+202E, U+2066..U+2069) become \uNNNN, so no name can reorder the line it
+// stands in; a backslash becomes "\\" so that escaped and real text stay apart. Other valid
+// UTF-8 (accented and CJK names) passes unchanged. Every command prints device text through
+// this, and only through this.
 #pragma once
 
 #include <string>

@@ -11,6 +11,8 @@
 // Time-outs: the connect time-out bounds TCP connect plus TLS handshake; the receive time-out
 // bounds each wait for the next bytes from the peer. 0 means the library default for connect and
 // no limit for receiving (the caller's cancel still ends the wait).
+// Neither bounds a whole exchange: a peer that sends a byte now and then keeps it alive. Whole
+// exchanges are bounded by the caller's Deadline (core/platform), whose stop cancels.
 #pragma once
 
 #include <atomic>

@@ -278,6 +278,23 @@ void ReadCloud(const Json& j, SecretReader& secrets, ProvisionPlan& plan) {
 }
 } // namespace
 
+namespace {
+// "line L, column C" of the 1-based byte offset `byte` (columns count bytes).
+std::string LineAndColumn(std::string_view text, size_t byte) {
+    const size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+} // namespace
+
 PlanParse ParseProvisionPlan(std::string_view text, const SecretSources& sources) {
     PlanParse out;
     try {
@@ -308,7 +325,8 @@ PlanParse ParseProvisionPlan(std::string_view text, const SecretSources& sources
             Fail("admin_password", "wants 6 to 31 letters or digits, at least two letters");
         out.plan = std::move(plan);
     } catch (const Json::parse_error& e) {
-        out.error = std::string("not valid JSON: ") + e.what();
+        // The library's message quotes the text it last read, which may be a password.
+        out.error = "not valid JSON at " + LineAndColumn(text, e.byte);
     } catch (const PlanError& e) {
         out.error = e.what();
     }
@@ -317,7 +335,9 @@ PlanParse ParseProvisionPlan(std::string_view text, const SecretSources& sources
 
 PlanParse LoadProvisionPlan(const std::string& path, SecretSources secrets) {
     PlanParse out;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Opened without blocking: a FIFO (or a device) would otherwise hold the open until a
+    // writer comes. Whatever is not a regular file is refused before anything is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     struct stat st {};
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)

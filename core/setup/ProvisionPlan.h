@@ -55,12 +55,15 @@ struct SecretSources {
 
 struct PlanParse {
     std::optional<ProvisionPlan> plan;
-    std::string error; // when there is no plan: what is wrong and where ("cameras.pick[1].mac")
+    // When there is no plan: what is wrong and where ("cameras.pick[1].mac"; a JSON syntax
+    // error by line and column). Never a piece of the plan's text, which may hold a password.
+    std::string error;
 };
 
 PlanParse ParseProvisionPlan(std::string_view text, const SecretSources& secrets);
 
-// Reads the file (links not followed), sets `fileOwnerOnly` from its mode and parses it.
+// Reads the file (links not followed; opened without blocking and refused unless it is a
+// regular file, so a FIFO cannot hold the run), sets `fileOwnerOnly` from its mode and parses it.
 PlanParse LoadProvisionPlan(const std::string& path, SecretSources secrets);
 
 // The real environment and standard input (one line each, at most 1024 bytes).

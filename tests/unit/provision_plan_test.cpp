@@ -160,7 +160,10 @@ TEST(ProvisionPlan, RefusesWithAReason) {
          true, "first_name"},
         {"wrong type", "{" + head + R"(, "disks": {"layout": "jbod", "erase_formatted": "yes"}})",
          true, "disks.erase_formatted: wants true or false"},
-        {"not JSON", "{" + head + ",}", true, "not valid JSON"},
+        {"not JSON", "{" + head + ",}", true, "not valid JSON at line 1, column "},
+        {"syntax error after a password", std::string(R"({"recorders": {"all": true},)") +
+                                              "\n  \"admin_password\": \"Tr0ub4dor\"x }",
+         true, "not valid JSON at line 2, column "},
     };
     for (const Case& c : cases) {
         FakeSources src;
@@ -169,6 +172,7 @@ TEST(ProvisionPlan, RefusesWithAReason) {
         const PlanParse r = ParseProvisionPlan(c.text, src.Get());
         EXPECT_FALSE(r.plan) << c.name;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_EQ(r.error.find("Tr0ub4dor"), std::string::npos) << c.name << ": " << r.error;
     }
 }
 
@@ -193,6 +197,13 @@ TEST(ProvisionPlan, FileModeDecidesWhetherWrittenSecretsAreTaken) {
     chmod(path, 0600);
     EXPECT_FALSE(LoadProvisionPlan(link, {}).plan);
     unlink(link.c_str());
+    // Nor is a FIFO opened for reading: that would wait for a writer for ever.
+    const std::string fifo = std::string(path) + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const PlanParse fromFifo = LoadProvisionPlan(fifo, {});
+    EXPECT_FALSE(fromFifo.plan);
+    EXPECT_NE(fromFifo.error.find("plain file"), std::string::npos) << fromFifo.error;
+    unlink(fifo.c_str());
     unlink(path);
 }
 } // namespace

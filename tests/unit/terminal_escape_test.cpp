@@ -27,6 +27,13 @@ TEST(TerminalEscape, DeviceTextCannotDriveTheTerminal) {
         {"cut sequence at the end", "ab\xe6\x97", "ab\\xe6\\x97", "ab\\xe6\\x97"},
         {"line ends", "a=1\r\nb=2\n\tc\rd", "a=1\\r\\nb=2\\n\\tc\\rd", "a=1\r\nb=2\n\tc\\rd"},
         {"NUL", std::string("a\0b", 3), "a\\x00b", "a\\x00b"},
+        {"right-to-left override", "Tokyo\u202e)00:90+", "Tokyo\\u202e)00:90+",
+         "Tokyo\\u202e)00:90+"},
+        {"isolates, marks and pops", "\u2066a\u2069\u200e\u200f\u202a\u202c\u061c",
+         "\\u2066a\\u2069\\u200e\\u200f\\u202a\\u202c\\u061c",
+         "\\u2066a\\u2069\\u200e\\u200f\\u202a\\u202c\\u061c"},
+        {"neighbours of the marks pass", "\u200d\u2010\u2065\u206a", "\u200d\u2010\u2065\u206a",
+         "\u200d\u2010\u2065\u206a"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EscapeForTerminal(c.text), c.line) << c.name;

@@ -1,3 +1,4 @@
+#include "core/platform/Deadline.h"
 #include "core/platform/JobWorker.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/platform/Worker.h"
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -77,4 +79,38 @@ TEST(Worker, DestructionAndRestartStopAndJoinThePreviousJob) {
     record("destroyed");
     EXPECT_EQ(events, (std::vector<std::string>{"first stopped", "restarted", "second stopped",
                                                 "destroyed"}));
+}
+
+// A deadline stops a job that would otherwise wait for ever; an outer stop reaches the job at
+// once without counting as the time running out; a deadline let go early never fires.
+TEST(Deadline, StopsByTimeOrByTheOuterStop) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Deadline deadline(100ms);
+        EXPECT_FALSE(SleepUnlessStopped(deadline.Token(), kForever));
+        EXPECT_TRUE(deadline.Passed());
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 100ms);
+    EXPECT_LT(took, 5s);
+
+    std::stop_source outer;
+    Deadline step(std::chrono::hours(1), outer.get_token());
+    Deadline exchange(std::chrono::hours(1), step.Token());
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(50ms);
+        outer.request_stop();
+    });
+    EXPECT_FALSE(SleepUnlessStopped(exchange.Token(), kForever));
+    EXPECT_TRUE(exchange.Token().stop_requested());
+    EXPECT_FALSE(exchange.Passed());
+    EXPECT_FALSE(step.Passed());
+
+    std::stop_token left;
+    {
+        Deadline early(50ms);
+        left = early.Token();
+    }
+    std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(left.stop_requested());
 }

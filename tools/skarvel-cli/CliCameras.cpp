@@ -3,11 +3,14 @@
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Deadline.h"
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
 #include "core/setup/CameraPasswordJob.h"
+#include "core/setup/JpegFrame.h"
 #include "core/setup/SnapshotReader.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 #include "tools/skarvel-cli/CliSearch.h"
@@ -81,7 +84,8 @@ int CliCameras(int argc, char** argv) {
     timing.settle = 0ms;
     timing.pollInterval = 100ms;
     timing.maxPolls = 310;
-    const auto cameras = RunCameraListJob(device, args.login, {}, timing);
+    const Deadline deadline(bounds::kCameraList);
+    const auto cameras = RunCameraListJob(device, args.login, deadline.Token(), timing);
     if (!cameras || !cameras->answered) {
         std::fprintf(stderr, "skarvel-cli cameras: no answer from %s\n", args.login.host.c_str());
         return kFailed;
@@ -112,8 +116,9 @@ int CliCameraCheck(int argc, char** argv) {
     if (!CameraFor("camera-check", pos[0], udp, search, camera))
         return kFailed;
     CNvrDevice device;
-    const bool ok =
-        RunCameraPasswordJob(CameraPasswordMode::Verify, camera, pos[1], search, device, {});
+    const Deadline deadline(bounds::kCameraCheck);
+    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Verify, camera, pos[1], search, device,
+                                         deadline.Token());
     std::printf(ok ? "accepted\n" : "rejected or no answer\n");
     return ok ? kDone : kRefused;
 }
@@ -133,8 +138,9 @@ int CliCameraPassword(int argc, char** argv) {
         return kFailed;
     camera.password = pos[1];
     CNvrDevice device;
-    const bool ok =
-        RunCameraPasswordJob(CameraPasswordMode::Create, camera, pos[2], search, device, {});
+    const Deadline deadline(bounds::kCameraCheck);
+    const bool ok = RunCameraPasswordJob(CameraPasswordMode::Create, camera, pos[2], search, device,
+                                         deadline.Token());
     std::printf(ok ? "password set\n" : "refused or no answer\n");
     return ok ? kDone : kRefused;
 }
@@ -157,16 +163,25 @@ int CliSnapshot(int argc, char** argv) {
     const CameraAddress camera = SplitCameraAddress(pos[0]);
     HttpGet http;
     http.Connect(camera.host, pos[1], pos[2], 3000, 0, camera.port);
-    const auto picture = ReadSnapshot(http, {});
+    const Deadline deadline(bounds::kPicture);
+    const auto picture = ReadSnapshot(http, deadline.Token());
     if (!picture) {
-        std::fprintf(stderr, "skarvel-cli snapshot: no whole picture from %s (%s)\n",
-                     camera.host.c_str(), EscapeForTerminal(http.StatusLine()).c_str());
+        std::fprintf(stderr, "skarvel-cli snapshot: no whole picture from %s%s (%s)\n",
+                     camera.host.c_str(), deadline.Passed() ? " within 12 s" : "",
+                     EscapeForTerminal(http.StatusLine()).c_str());
         return kRefused;
     }
     if (!IsWholeJpeg(*picture)) {
         std::fprintf(stderr, "skarvel-cli snapshot: %s sent %zu bytes that are no whole JPEG "
                              "picture; nothing saved\n",
                      camera.host.c_str(), picture->size());
+        return kRefused;
+    }
+    // Whoever opens the file decodes it: a picture that claims more than its bytes can hold
+    // is not passed on.
+    if (const std::string refused = CheckJpegBeforeDecoding(*picture); !refused.empty()) {
+        std::fprintf(stderr, "skarvel-cli snapshot: %s: %s; nothing saved\n", camera.host.c_str(),
+                     refused.c_str());
         return kRefused;
     }
     std::string why;

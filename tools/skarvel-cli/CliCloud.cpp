@@ -3,8 +3,10 @@
 #include "core/codec/TerminalEscape.h"
 #include "core/net/CloudProtocol.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Deadline.h"
 #include "core/setup/CloudRegistration.h"
 #include "core/setup/PortalRead.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 #include "tools/skarvel-cli/PasswordArgument.h"
@@ -38,7 +40,8 @@ int CliPortal(int argc, char** argv) {
         return 2;
     }
     CNvrDevice device;
-    const auto portal = ReadPortal(device, args.login, {});
+    const Deadline deadline(bounds::kPortal);
+    const auto portal = ReadPortal(device, args.login, deadline.Token());
     if (!portal) {
         std::fprintf(stderr, "skarvel-cli portal: no answer from %s\n",
                      EscapeForTerminal(args.login.host).c_str());
@@ -87,7 +90,10 @@ int CliCloud(int argc, char** argv) {
 
     CNvrDevice device;
     std::printf("portal: reading\n");
-    const auto portal = ReadPortal(device, args.login, {});
+    const auto portal = [&] {
+        const Deadline deadline(bounds::kPortal);
+        return ReadPortal(device, args.login, deadline.Token());
+    }();
     if (!portal) {
         std::fprintf(stderr, "skarvel-cli cloud: no portal values from %s\n",
                      EscapeForTerminal(args.login.host).c_str());
@@ -105,12 +111,13 @@ int CliCloud(int argc, char** argv) {
         std::fflush(stdout);
     };
     CloudOutcome outcome;
+    const Deadline deadline(bounds::kCloud);
     if (!signIn.empty()) {
-        outcome = RunCloudSignIn(device, recorder, target, signIn, accountPassword, {}, {},
-                                 report);
+        outcome = RunCloudSignIn(device, recorder, target, signIn, accountPassword,
+                                 deadline.Token(), {}, report);
     } else {
         const cloud::Account account{signUp, accountPassword, accountPassword, first, last};
-        outcome = RunCloudSignUp(device, recorder, target, account, {}, {}, report);
+        outcome = RunCloudSignUp(device, recorder, target, account, deadline.Token(), {}, report);
     }
     if (outcome.success) {
         std::printf("registered: %s bound to %s\n",

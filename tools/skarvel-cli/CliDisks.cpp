@@ -3,8 +3,10 @@
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Deadline.h"
 #include "core/setup/FormatRun.h"
 #include "core/setup/StorageWatch.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 
@@ -20,7 +22,9 @@ const char* kFileSystems[] = {"0", "1", "2", "3", "4", "5"};
 
 StorageSnapshot ReadOnce(const RecorderLogin& login) {
     HttpGet http;
-    return ReadStorage(http, login, {});
+    const Deadline deadline(bounds::kStorageRead);
+    std::stop_callback closeOnStop(deadline.Token(), [&http] { http.Close(); });
+    return ReadStorage(http, login, {}, deadline.Token());
 }
 
 // One line per change on a terminal, redrawn in place; plain lines when piped.
@@ -130,10 +134,12 @@ int CliFormat(int argc, char** argv) {
     const std::array<int, 2> fileSystems = {
         both ? StandardFileSystem(s.bays[0].fileSystem) : kFormatPageFileSystem,
         both ? StandardFileSystem(s.bays[1].fileSystem) : kFormatPageFileSystem};
+    const Deadline deadline(bounds::kFormat);
     auto run = std::async(std::launch::async, [&] {
         return raidType >= 0
-                   ? RunRaidFormat(device, args.login, raidType, progress, {})
-                   : RunBayFormat(device, args.login, mounted, fileSystems, progress, {});
+                   ? RunRaidFormat(device, args.login, raidType, progress, deadline.Token())
+                   : RunBayFormat(device, args.login, mounted, fileSystems, progress,
+                                  deadline.Token());
     });
     const bool terminal = isatty(STDOUT_FILENO);
     int lastBay = -2, lastPercent = -1;

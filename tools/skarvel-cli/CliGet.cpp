@@ -2,6 +2,8 @@
 // answers (a challenge is answered inside the client, as for every command).
 #include "core/codec/TerminalEscape.h"
 #include "core/net/HttpGet.h"
+#include "core/platform/Deadline.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/GetArguments.h"
 #include "tools/skarvel-cli/PasswordArgument.h"
@@ -35,6 +37,9 @@ int CliGet(int argc, char** argv) {
     const std::string host = args.host, target = args.target;
 
     HttpGet http;
+    // The whole request, body included, within 30 s: --timeout bounds only each silence.
+    const Deadline deadline(bounds::kRequest);
+    std::stop_callback closeOnStop(deadline.Token(), [&http] { http.Close(); });
     if (!http.Connect(host, user, password, uint32_t(timeoutMs), secure ? 1 : 0, int(port))) {
         std::fprintf(stderr, "skarvel-cli get: %s\n", http.ErrorText().c_str());
         return 1;
@@ -84,7 +89,7 @@ int CliGet(int argc, char** argv) {
                      kErrorPageLimit);
     if (!whole) {
         std::fprintf(stderr, "\nskarvel-cli get: the body broke off: %s\n",
-                     http.ErrorText().c_str());
+                     deadline.Passed() ? "not done within 30 s" : http.ErrorText().c_str());
         return 1;
     }
     return status >= 200 && status < 300 ? 0 : 1;

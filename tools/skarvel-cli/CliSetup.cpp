@@ -132,10 +132,25 @@ int CliSetup(int argc, char** argv) {
     SetupArgs args;
     if (!ParseArgs(argc, argv, args))
         return kUsage;
+    std::vector<std::unique_ptr<RecorderProvisioning>> recorders;
+    // Every run ends here, with its report, whatever stopped it.
+    auto finish = [&](int status, const std::string& runError) {
+        if (args.report.empty())
+            return status;
+        std::string error;
+        if (!WriteReportFile(args.report,
+                             ProvisionReportText(recorders, args.dryRun, status, runError),
+                             error)) {
+            std::fprintf(stderr, "skarvel-cli setup: the report was not written: %s\n",
+                         EscapeForTerminal(error).c_str());
+            return kSomeFailed;
+        }
+        return status;
+    };
     const PlanParse parsed = LoadProvisionPlan(args.plan, ProcessSecretSources());
     if (!parsed.plan) {
         std::fprintf(stderr, "skarvel-cli setup: %s\n", EscapeForTerminal(parsed.error).c_str());
-        return kUsage;
+        return finish(kUsage, parsed.error);
     }
     const ProvisionPlan& plan = *parsed.plan;
     const auto started = std::chrono::steady_clock::now();
@@ -146,12 +161,12 @@ int CliSetup(int argc, char** argv) {
     CDeviceSearch search;
     if (RunRecorderSearch(search, {}) != SearchOutcome::Done) {
         std::fprintf(stderr, "skarvel-cli setup: the search could not be sent or did not end\n");
-        return kSomeFailed;
+        return finish(kSomeFailed, "the search could not be sent or did not end");
     }
-    auto recorders = ChooseRecorders(plan, search, args.dryRun);
+    recorders = ChooseRecorders(plan, search, args.dryRun);
     if (recorders.empty()) {
         std::printf("no recorder the plan names answered the search\n");
-        return kSomeFailed;
+        return finish(kSomeFailed, "no recorder the plan names answered the search");
     }
     ReachRecorders(recorders);
     const int workers = std::min<int>(args.parallel, static_cast<int>(recorders.size()));
@@ -198,14 +213,5 @@ int CliSetup(int argc, char** argv) {
     std::printf("%zu recorder(s) in %.1f s: %zu as planned, %d with a failed step%s\n",
                 recorders.size(), seconds, recorders.size() - static_cast<size_t>(failing),
                 failing, args.dryRun ? " (dry run)" : "");
-    if (!args.report.empty()) {
-        std::string error;
-        if (!WriteReportFile(args.report,
-                             ProvisionReportText(recorders, args.dryRun, status), error)) {
-            std::fprintf(stderr, "skarvel-cli setup: the report was not written: %s\n",
-                         EscapeForTerminal(error).c_str());
-            return kSomeFailed;
-        }
-    }
-    return status;
+    return finish(status, {});
 }

@@ -1,7 +1,9 @@
 // timezone: the recorder's zone list in a wizard language, the current zone marked; --set
 // writes one, as the wizard's time-zone page does.
+#include "core/platform/Deadline.h"
 #include "core/setup/TimeZoneJob.h"
 #include "core/setup/TimeZoneList.h"
+#include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
 
@@ -40,7 +42,8 @@ int CliTimeZone(int argc, char** argv) {
         *into = n;
     }
     if (set >= 0) {
-        switch (SaveTimeZone(args.login, set, {})) {
+        const Deadline deadline(bounds::kZoneSave);
+        switch (SaveTimeZone(args.login, set, deadline.Token())) {
         case TimeZoneSave::Saved: // the recorder's own answer, not our request
             std::printf("zone %d set\n", set);
             return 0;
@@ -48,16 +51,17 @@ int CliTimeZone(int argc, char** argv) {
             std::printf("refused: 400 Bad Request\n");
             return 1;
         case TimeZoneSave::Failed:
-            std::fprintf(stderr, "skarvel-cli timezone: no answer from %s\n",
-                         args.login.host.c_str());
+            std::fprintf(stderr, "skarvel-cli timezone: no answer from %s%s\n",
+                         args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
             return 2;
         }
         return 2;
     }
-    const TimeZoneLoad load = LoadTimeZones(args.login, language, {});
+    const Deadline deadline(bounds::kZoneList);
+    const TimeZoneLoad load = LoadTimeZones(args.login, language, deadline.Token());
     if (!load.ok) {
-        std::fprintf(stderr, "skarvel-cli timezone: no zone list from %s\n",
-                     args.login.host.c_str());
+        std::fprintf(stderr, "skarvel-cli timezone: no zone list from %s%s\n",
+                     args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
         return 2;
     }
     // An answer without a single zone (a redirect's page, an empty list) lists nothing to choose.

@@ -47,5 +47,14 @@ bool WriteFreshFile(const std::string& path, std::string_view bytes, std::string
         unlink(temporary.data());
         return false;
     }
+    // The rename lives in the folder: synced too, so a crash right after leaves the new file
+    // or the old one, never neither. A folder that cannot be synced costs only that guarantee.
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
     return true;
 }

@@ -21,10 +21,12 @@ bool AllStepsSucceeded(const std::vector<std::unique_ptr<RecorderProvisioning>>&
 }
 
 std::string ProvisionReportText(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
-                                bool dryRun, int exitStatus) {
+                                bool dryRun, int exitStatus, const std::string& runError) {
     nlohmann::ordered_json report;
     report["dry_run"] = dryRun;
     report["exit_status"] = exitStatus;
+    if (!runError.empty())
+        report["error"] = runError;
     report["recorders"] = nlohmann::ordered_json::array();
     for (const auto& r : recorders) {
         nlohmann::ordered_json one;

@@ -7,10 +7,11 @@
 #include "core/net/CloudProtocol.h"
 #include "core/net/HttpGet.h"
 #include "core/net/NvrDevice.h"
+#include "core/platform/Deadline.h"
 #include "core/setup/CameraChanges.h"
 #include "core/setup/CameraListJob.h"
-#include "core/setup/CameraTable.h"
 #include "core/setup/CameraPasswordJob.h"
+#include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/CloudInfoJob.h"
 #include "core/setup/CloudRegistration.h"
@@ -19,6 +20,7 @@
 #include "core/setup/RecorderPasswordJob.h"
 #include "core/setup/StorageWatch.h"
 #include "core/setup/TimeZoneJob.h"
+#include "core/setup/WorkBounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -137,7 +139,36 @@ RecorderProvisioning::RecorderProvisioning(const ProvisionPlan& plan, std::strin
     login_.password = plan_.adminPassword;
 }
 
+namespace {
+// A whole step's bound: the sum of the bounds of the exchanges it may run (a camera step checks
+// at most 16 cameras, one at a time).
+std::chrono::seconds StepBound(int step) {
+    switch (step) {
+    case kPasswordStep:
+        return bounds::kPassword;
+    case kZoneStep:
+        return bounds::kZoneList + bounds::kZoneSave;
+    case kDisksStep:
+        return bounds::kStorageRead + bounds::kFormat;
+    case kCamerasStep:
+        return 2 * bounds::kCameraList + 16 * bounds::kCameraCheck + bounds::kCameraChanges;
+    case kCloudStep:
+        return bounds::kPortal + bounds::kCloud;
+    }
+    return bounds::kRequest;
+}
+} // namespace
+
 RecorderProvisioning::Outcome RecorderProvisioning::RunStep(int step, std::stop_token stop) {
+    const Deadline deadline(StepBound(step), stop);
+    Outcome out = RunStepWithin(step, deadline.Token());
+    if (deadline.Passed() && out.status == StepStatus::Failed)
+        out.why +=
+            " (the step did not end within " + std::to_string(StepBound(step).count()) + " s)";
+    return out;
+}
+
+RecorderProvisioning::Outcome RecorderProvisioning::RunStepWithin(int step, std::stop_token stop) {
     switch (step) {
     case kPasswordStep:
         return Password(stop);
@@ -272,9 +303,12 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
     if (!plan_.zoneNumber && !plan_.zoneName)
         return {StepStatus::Skipped, "the plan leaves the time zone"};
     SetDetail("reading the zone list");
-    const TimeZoneLoad load = LoadTimeZones(login_, plan_.zoneLanguage, stop);
+    const Deadline listDeadline(bounds::kZoneList, stop);
+    const TimeZoneLoad load = LoadTimeZones(login_, plan_.zoneLanguage, listDeadline.Token());
     if (!load.ok)
-        return {StepStatus::Failed, "no answer to the zone list", true};
+        return {StepStatus::Failed,
+                listDeadline.Passed() ? "no zone list within 12 s" : "no answer to the zone list",
+                true};
     if (load.zones.empty())
         return {StepStatus::Failed, "the recorder answered without a zone list"};
     std::string why;
@@ -288,7 +322,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
     if (dryRun_)
         return {StepStatus::Planned, "set " + name};
     SetDetail("writing " + name);
-    switch (SaveTimeZone(login_, wanted, stop)) {
+    const Deadline saveDeadline(bounds::kZoneSave, stop);
+    switch (SaveTimeZone(login_, wanted, saveDeadline.Token())) {
     case TimeZoneSave::Saved:
         return {StepStatus::Done, name};
     case TimeZoneSave::Refused:
@@ -304,7 +339,11 @@ RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) 
         return {StepStatus::Skipped, "the plan leaves the drives"};
     SetDetail("reading the drive bays");
     HttpGet http;
-    const StorageSnapshot s = ReadStorage(http, login_, {}, stop);
+    const Deadline readDeadline(bounds::kStorageRead, stop);
+    const StorageSnapshot s = [&] {
+        std::stop_callback closeOnStop(readDeadline.Token(), [&http] { http.Close(); });
+        return ReadStorage(http, login_, {}, readDeadline.Token());
+    }();
     const std::array<bool, 2> mounted = {s.bays[0].mounted, s.bays[1].mounted};
     const bool raid = plan_.disks != DiskLayout::Standard;
     if (MountedCount(mounted) == 0)

@@ -60,7 +60,10 @@ private:
         bool unreachable = false; // the recorder stopped answering: later steps are not run
     };
 
+    // One step within its overall bound (a Deadline under `stop`): a recorder that drips its
+    // replies fails the step on time instead of holding the run.
     Outcome RunStep(int step, std::stop_token stop);
+    Outcome RunStepWithin(int step, std::stop_token stop);
     Outcome Password(std::stop_token stop);
     Outcome TimeZone(std::stop_token stop);
     Outcome Disks(std::stop_token stop);

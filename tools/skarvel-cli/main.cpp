@@ -30,7 +30,8 @@ const Command kCommands[] = {
      "get [--secure] [--port N] [--user U] [--password P|-] [--timeout MS] HOST TARGET\n"
      "    One GET of TARGET (sent as given, e.g. \"/config/datetime\") through the wizard's\n"
      "    HTTP client: HTTPS with --secure (port 443 unless --port), Basic or Digest as the\n"
-     "    device asks. Prints the status line and the body. Exit 0 on 2xx, 1 otherwise."},
+     "    device asks. Prints the status line and the body, all within 30 s. Exit 0 on 2xx,\n"
+     "    1 otherwise."},
     {"timezone", CliTimeZone,
      "timezone IP MAC USER PASSWORD [--port N] [--language N] [--set NUMBER]\n"
      "    List the recorder's time zones (in the wizard language number N, default 4) with\n"

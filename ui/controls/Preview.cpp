@@ -1,5 +1,7 @@
 #include "ui/controls/Preview.h"
 
+#include "core/setup/JpegFrame.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -10,6 +12,10 @@ CPreview::CPreview(QWidget* parent) : QWidget(parent) {
 }
 
 QImage CPreview::Decode(const std::string& bytes, QSize box) {
+    // The decoder sizes its buffers by the header's claim, before Qt's allocation limit (which
+    // covers only the scaled result) is looked at: the claim is checked here first.
+    if (!CheckJpegBeforeDecoding(bytes).empty())
+        return {};
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -14,7 +14,8 @@ public:
 
     // Decodes JPEG bytes straight to a size that fits `box`, in device pixels (the decoder
     // scales while it decodes, so a 1080p picture costs a fraction of a full decode). Null when
-    // undecodable.
+    // undecodable, and without decoding when the frame header claims more pixels than the
+    // bytes can hold (CheckJpegBeforeDecoding, core/setup/JpegFrame.h).
     static QImage Decode(const std::string& bytes, QSize box);
 
     // UI thread: shows `image` now (a null image leaves the last one in place).

@@ -9,6 +9,7 @@
 #include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
 #include "core/setup/CloudInfoJob.h"
+#include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -39,8 +40,10 @@ constexpr int kListLeft = 90;
 constexpr int kListWidth = 680;
 constexpr int kListTop = 236;
 constexpr int kListHeight = 240;
-constexpr int kCloudTicks = 400;  // the registration read and up to 30 portal polls
-constexpr int kChangeTicks = 6000; // up to 16 adds and as many deletes
+// The registration read and up to 30 portal polls.
+constexpr int kCloudTicks = static_cast<int>(bounds::kPortal / bounds::kTick);
+// Up to 16 adds and as many deletes.
+constexpr int kChangeTicks = static_cast<int>(bounds::kCameraChanges / bounds::kTick);
 } // namespace
 
 CCameraSearchDlg::CCameraSearchDlg(CInterDialog* host) : CWizardPage(host, 12) {

@@ -1,5 +1,6 @@
 #include "ui/pages/HddFormatPage.h"
 
+#include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -8,7 +9,8 @@
 #include "ui/controls/RunBehindWaitingPanel.h"
 
 namespace {
-constexpr int kFormatTicks = 6000; // 10 minutes
+// 10 minutes.
+constexpr int kFormatTicks = static_cast<int>(bounds::kFormat / bounds::kTick);
 } // namespace
 
 CHddFormatPage::CHddFormatPage(CInterDialog* host, int number) : CWizardPage(host, number) {

@@ -3,9 +3,10 @@
 #include "core/net/CloudProtocol.h"
 #include "core/setup/CloudFieldMarks.h"
 #include "core/setup/EmailRule.h"
+#include "core/setup/RecorderLogin.h"
+#include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
-#include "core/setup/RecorderLogin.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
@@ -27,7 +28,8 @@ namespace {
 constexpr int kMsgNetworkFailed = WM_USER + 211;
 
 constexpr int kOptionGroup = 7;
-constexpr int kWaitTicks = 900; // the longest sequence polls for about 70 s
+// The longest sequence polls for about 70 s.
+constexpr int kWaitTicks = static_cast<int>(bounds::kCloud / bounds::kTick);
 constexpr int kLabelLeft = 110;
 constexpr int kLabelWidth = 170;
 constexpr int kFieldLeft = 290;

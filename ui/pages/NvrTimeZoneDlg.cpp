@@ -3,6 +3,7 @@
 #include "core/lang/LanguageTables.h"
 #include "core/setup/TimeZoneJob.h"
 #include "core/setup/TimeZoneList.h"
+#include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -24,7 +25,8 @@ namespace {
 // own message handling rather than inside the code that ran the waiting panel.
 constexpr int kMsgExchangeFailed = WM_USER + 210;
 
-constexpr int kWaitTicks = 120; // 12 s
+// 12 s, also for writing.
+constexpr int kWaitTicks = static_cast<int>(bounds::kZoneList / bounds::kTick);
 constexpr int kFieldLeft = 250;
 constexpr int kFieldWidth = 460;
 } // namespace

@@ -1,9 +1,11 @@
 #include "ui/pages/PreviewPage.h"
 
 #include "core/net/HttpGet.h"
+#include "core/platform/Deadline.h"
 #include "core/platform/SleepUnlessStopped.h"
 #include "core/setup/CameraAddress.h"
 #include "core/setup/SnapshotReader.h"
+#include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/Preview.h"
@@ -37,13 +39,20 @@ CPreviewPage::CPreviewPage(QWidget* overlay, const PopupParams& params)
         HttpGet http;
         while (!stop.stop_requested()) {
             http.Connect(camera.host, user, password, kTimeoutMs, 0, camera.port);
-            auto picture = ReadSnapshot(http, stop);
+            auto picture = [&] {
+                const Deadline deadline(bounds::kPicture, stop);
+                return ReadSnapshot(http, deadline.Token());
+            }();
             if (!picture) {
+                if (!stop.stop_requested())
+                    failedFrames_.fetch_add(1, std::memory_order_relaxed);
                 SleepUnlessStopped(stop, kRetry);
                 continue;
             }
             QImage image = CPreview::Decode(*picture, box);
-            if (!image.isNull()) {
+            if (image.isNull()) {
+                failedFrames_.fetch_add(1, std::memory_order_relaxed);
+            } else {
                 {
                     std::lock_guard lock(frameMutex_);
                     frame_ = std::move(image);

@@ -2,7 +2,9 @@
 // live picture, fetched again about every 500 ms. The fetch loop runs on the page's worker
 // (own HTTP client, decode included); each finished image is handed over under a lock and a
 // posted message tells the page to show it. Closing stops the worker at once (the stop closes
-// its connection, so a stalled camera does not hold the close).
+// its connection, so a stalled camera does not hold the close). Each picture has 12 s as a
+// whole, so a camera that sends a byte at a time only costs frames. Pictures that do not
+// arrive, do not decode or are refused before decoding are counted as failed frames.
 #pragma once
 
 #include "core/platform/Worker.h"
@@ -10,6 +12,7 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <mutex>
 
 class CPreview;
@@ -24,6 +27,7 @@ public:
     static constexpr QRect kPictureRect{24, 32, 320, 170};
 
     CPreview* Preview() const { return preview_; }
+    int FailedFrames() const { return failedFrames_.load(std::memory_order_relaxed); }
 
 protected:
     bool OnWizMessage(int message, qintptr wParam, qintptr lParam) override;
@@ -36,5 +40,6 @@ private:
     CPreview* preview_;
     std::mutex frameMutex_;
     QImage frame_; // the newest decoded picture, written by the worker
+    std::atomic<int> failedFrames_{0};
     Worker worker_; // last: stopped before the members it uses go
 };
