@@ -12,7 +12,10 @@ using std::chrono::seconds;
 inline constexpr seconds kZoneList{12};       // read the zone list (the zone page's panel)
 inline constexpr seconds kZoneSave{12};       // write a zone and read it back
 inline constexpr seconds kStorageRead{12};    // the drive bays and the data-match flag
-inline constexpr seconds kFormat{600};        // a format to its end (the format panel)
+// A format may take hours on large drives: what ends a stuck one is its progress standing still
+// for FormatTiming::stallLimit (10 minutes), each poll bounded on its own. This outer bound
+// only catches what nothing else would; it is far beyond any real format.
+inline constexpr seconds kFormat{std::chrono::hours(48)};
 inline constexpr seconds kPicture{12};        // one camera picture
 inline constexpr seconds kCameraList{40};     // the recorder's camera list
 inline constexpr seconds kCameraCheck{40};    // one camera's password check or set-up
