@@ -232,8 +232,6 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     EXPECT_EQ(after["recorders"][0]["cameras"].size(), 3u);
 }
 
-// The snapshot reader against cameras that send thumbnails, no end marker, half a picture, too
-// much, or stall: a whole picture or nothing, and never a hang.
 // Run against tests/hostile/camera_here.json: the recorder lists a camera at 127.0.0.1:8888.
 TEST_F(CameraPagesNetns, ACameraOnThisPcIsShownWithItsReasonAndNeverTicked) {
     CWizardData& data = host_->Data();
@@ -251,6 +249,8 @@ TEST_F(CameraPagesNetns, ACameraOnThisPcIsShownWithItsReasonAndNeverTicked) {
         << list->RowAt(0).unusable.toStdString();
     EXPECT_TRUE(list->AccessibleRowName(0).contains(QStringLiteral("loopback")));
     EXPECT_FALSE(list->AccessibleRowEnabled(0));
+    EXPECT_FALSE(list->RowAt(0).passwordKnown); // no preview: it would send the password too
+    Shot(page, "camera-refused-address.png");
     list->ClickBox(0);
     QTest::qWait(300);
     EXPECT_FALSE(list->RowAt(0).checked);
@@ -258,6 +258,8 @@ TEST_F(CameraPagesNetns, ACameraOnThisPcIsShownWithItsReasonAndNeverTicked) {
         EXPECT_NE(r.kind, POPUP_CAMERA_PWD); // no password is even asked for
 }
 
+// The snapshot reader against cameras that send thumbnails, no end marker, half a picture, too
+// much, or stall: a whole picture or nothing, and never a hang.
 TEST(SnapshotNetns, FaultyCamerasGiveWholePicturesOrNone) {
     ASSERT_NE(std::getenv("SKARVEL_SIM_STATE"), nullptr) << "run through scripts/netns";
     const struct {

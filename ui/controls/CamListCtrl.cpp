@@ -260,6 +260,13 @@ void CCamListCtrl::mouseMoveEvent(QMouseEvent* e) {
                (CellRect(i, kBoxColumn).contains(e->pos()) ||
                 CellRect(i, kPreviewColumn).contains(e->pos()));
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // The address cell may cut a refusal's reason short: the whole of it on hovering the row.
+    QString why;
+    for (int i = 0; i < RowCount() && e->pos().y() >= kHeaderHeight; ++i)
+        if (CellRect(i, kBoxColumn).top() <= e->pos().y() &&
+            e->pos().y() < CellRect(i, kBoxColumn).bottom())
+            why = rows_[static_cast<size_t>(i)].unusable;
+    setToolTip(why);
 }
 
 void CCamListCtrl::wheelEvent(QWheelEvent* e) {

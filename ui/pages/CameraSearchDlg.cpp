@@ -195,8 +195,9 @@ void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {
         CCamListCtrl::Row row;
         row.model = QString::fromStdString(camera.model);
         row.address = QString::fromStdString(camera.address);
-        row.passwordKnown = PasswordKnownAtListing(camera);
         row.unusable = QString::fromStdString(WhyNoSecretTo(SplitCameraAddress(camera.address).host));
+        // The preview would send the camera's password too: no icon where none may go.
+        row.passwordKnown = row.unusable.isEmpty() && PasswordKnownAtListing(camera);
         if (auto choice = remembered_.Find(camera.mac); choice && row.unusable.isEmpty()) {
             row.checked = choice->checked && list_->CheckedCount() < kMaxTickedCameras;
             camera.password = choice->password;
@@ -284,7 +285,8 @@ void CCameraSearchDlg::PasswordEnded() {
 
 void CCameraSearchDlg::ShowPreview(int row) {
     const CameraRecord* camera = Record(row);
-    if (!camera || row >= list_->RowCount() || !list_->RowAt(row).passwordKnown)
+    if (!camera || row >= list_->RowCount() || !list_->RowAt(row).passwordKnown ||
+        !list_->RowAt(row).unusable.isEmpty())
         return;
     PopupParams params;
     params.text1 = QString::fromStdString(camera->address);
