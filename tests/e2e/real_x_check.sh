@@ -66,7 +66,9 @@ wait_for() { # seconds, description, command...
 export HOME="$work/home" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME"
 unset XDG_DESKTOP_DIR XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
-"$wizard" >"$work/wizard.log" 2>&1 &
+# The wizard says when its home page has been painted: clicks before that would be lost on a
+# machine busy with other runs.
+SKARVEL_REPORT_FIRST_FRAME="$work/first-frame" "$wizard" >"$work/wizard.log" 2>&1 &
 wizard_pid=$!
 
 window=""
@@ -74,14 +76,16 @@ find_window() { window="$(xdotool search --onlyvisible --name '^Setup Wizard$' 2
 wait_for 20 "the wizard's window on screen" find_window
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 874 ] && [ "$HEIGHT" = 654 ] || fail "window is ${WIDTH}x${HEIGHT}, not 874x654"
-sleep 1 # the page host opens 50 ms after the window; its first paint follows
+painted() { [ -s "$work/first-frame" ]; }
+wait_for 30 "the home page painted" painted
+sleep 0.5
 
 # Clicks a point of the 860 x 640 page host (at 7, 7 inside the shadowed window).
 click() { xdotool mousemove --sync $((X + 7 + $1)) $((Y + 7 + $2)) click 1; sleep 0.4; }
 
 click 574 401                                  # START (home page)
 for _ in 2 3 4 5 6; do                         # requirements and cabling: Next has the focus
-  xdotool key --window "$window" Return; sleep 0.5
+  xdotool key --window "$window" Return; sleep 1
 done
 # The selection page searches for 6 s; its probe reaches the simulated recorder.
 wait_for 15 "the recorder search" requested probe
