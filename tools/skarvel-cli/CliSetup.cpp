@@ -30,6 +30,7 @@ constexpr int kMaxParallel = 64;
 struct SetupArgs {
     std::string plan, report;
     bool dryRun = false;
+    bool jsonLines = false; // standard output carries only the step objects
     int parallel = 4;
 };
 
@@ -38,6 +39,8 @@ bool ParseArgs(int argc, char** argv, SetupArgs& out) {
         const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--dry-run")) {
             out.dryRun = true;
+        } else if (!std::strcmp(argv[i], "--json-lines")) {
+            out.jsonLines = true;
         } else if (!std::strcmp(argv[i], "--parallel") && hasValue) {
             char* end = nullptr;
             const long n = std::strtol(argv[++i], &end, 10);
@@ -59,7 +62,7 @@ bool ParseArgs(int argc, char** argv, SetupArgs& out) {
     }
     if (out.plan.empty()) {
         std::fprintf(stderr, "usage: skarvel-cli setup PLAN [--dry-run] [--parallel N] "
-                             "[--report FILE]\n");
+                             "[--report FILE] [--json-lines]\n");
         return false;
     }
     return true;
@@ -153,11 +156,13 @@ int CliSetup(int argc, char** argv) {
         return finish(kUsage, parsed.error);
     }
     const ProvisionPlan& plan = *parsed.plan;
+    // With --json-lines a reader parses standard output line by line: people's lines go aside.
+    std::FILE* const say = args.jsonLines ? stderr : stdout;
     const auto started = std::chrono::steady_clock::now();
 
-    std::printf("searching for recorders (6 s)%s\n", args.dryRun ? "; dry run: nothing changes"
-                                                                 : "");
-    std::fflush(stdout);
+    std::fprintf(say, "searching for recorders (6 s)%s\n",
+                 args.dryRun ? "; dry run: nothing changes" : "");
+    std::fflush(say);
     CDeviceSearch search;
     if (RunRecorderSearch(search, {}) != SearchOutcome::Done) {
         std::fprintf(stderr, "skarvel-cli setup: the search could not be sent or did not end\n");
@@ -165,17 +170,20 @@ int CliSetup(int argc, char** argv) {
     }
     recorders = ChooseRecorders(plan, search, args.dryRun);
     if (recorders.empty()) {
-        std::printf("no recorder the plan names answered the search\n");
+        std::fprintf(say, "no recorder the plan names answered the search\n");
         return finish(kSomeFailed, "no recorder the plan names answered the search");
     }
     ReachRecorders(recorders);
     const int workers = std::min<int>(args.parallel, static_cast<int>(recorders.size()));
-    std::printf("%zu recorder(s), %d at a time\n", recorders.size(), workers);
+    std::fprintf(say, "%zu recorder(s), %d at a time\n", recorders.size(), workers);
 
     // Each worker takes the next recorder not yet started; a recorder belongs to one worker.
     std::atomic<size_t> next{0};
     std::atomic<int> running{workers};
-    ProgressBoard board(recorders, stdout, isatty(STDOUT_FILENO) == 1);
+    ProgressBoard board(recorders, stdout,
+                        args.jsonLines                    ? ProgressBoard::Style::JsonLines
+                        : isatty(STDOUT_FILENO) == 1      ? ProgressBoard::Style::Terminal
+                                                          : ProgressBoard::Style::Plain);
     {
         std::vector<std::jthread> pool;
         for (int w = 0; w < workers; ++w)
@@ -204,13 +212,13 @@ int CliSetup(int argc, char** argv) {
             if (result.status != StepStatus::Failed)
                 continue;
             any = true;
-            std::printf("%s %s failed: %s\n", EscapeForTerminal(r->Address().empty() ? r->Mac()
+            std::fprintf(say, "%s %s failed: %s\n", EscapeForTerminal(r->Address().empty() ? r->Mac()
                                                                 : r->Address()).c_str(),
                         StepName(step), EscapeForTerminal(result.why).c_str());
         }
         failing += any ? 1 : 0;
     }
-    std::printf("%zu recorder(s) in %.1f s: %zu as planned, %d with a failed step%s\n",
+    std::fprintf(say, "%zu recorder(s) in %.1f s: %zu as planned, %d with a failed step%s\n",
                 recorders.size(), seconds, recorders.size() - static_cast<size_t>(failing),
                 failing, args.dryRun ? " (dry run)" : "");
     return finish(status, {});

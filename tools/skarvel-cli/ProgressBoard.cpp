@@ -2,6 +2,8 @@
 
 #include "core/codec/TerminalEscape.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 // The mark a finished or running step shows on the terminal line.
 std::string Mark(const StepResult& r) {
@@ -28,8 +30,8 @@ constexpr size_t kDetailWidth = 60; // keeps a line on one row of a normal termi
 } // namespace
 
 ProgressBoard::ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
-                             std::FILE* out, bool terminal)
-    : recorders_(recorders), out_(out), terminal_(terminal), reported_(recorders.size()) {
+                             std::FILE* out, Style style)
+    : recorders_(recorders), out_(out), style_(style), reported_(recorders.size()) {
     for (auto& r : reported_)
         r.fill(StepStatus::Pending);
 }
@@ -58,7 +60,7 @@ std::string ProgressBoard::Line(const RecorderProvisioning& r, const RecorderSna
 }
 
 void ProgressBoard::Update() {
-    if (terminal_) {
+    if (style_ == Style::Terminal) {
         // Back to the first line, then every line cleared and written again.
         if (drawn_ && !recorders_.empty())
             std::fprintf(out_, "\r\x1b[%zuA", recorders_.size());
@@ -77,6 +79,19 @@ void ProgressBoard::Update() {
                 result.status == StepStatus::Running)
                 continue;
             printed = result.status;
+            if (style_ == Style::JsonLines) {
+                nlohmann::ordered_json line;
+                line["address"] = recorders_[i]->Address();
+                line["mac"] = recorders_[i]->Mac();
+                line["step"] = StepName(step);
+                line["status"] = StepStatusName(result.status);
+                line["why"] = result.why;
+                // Device text need not be UTF-8; one odd byte must not end the stream.
+                std::fprintf(out_, "%s\n",
+                             line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                 .c_str());
+                continue;
+            }
             std::fprintf(out_, "%s %s: %s%s%s\n", recorders_[i]->Address().c_str(),
                          StepName(step), StepStatusName(result.status),
                          result.why.empty() ? "" : ": ", EscapeForTerminal(result.why).c_str());

@@ -1,6 +1,6 @@
 // What `skarvel-cli setup` shows while recorders are set up: on a terminal one line per recorder,
-// redrawn in place; otherwise a plain line each time a step of a recorder ends. Device text is
-// escaped before it is printed.
+// redrawn in place; otherwise a plain line each time a step of a recorder ends, or (for engines
+// and dashboards) one JSON object per line. Device text is escaped before it is printed.
 #pragma once
 
 #include "tools/skarvel-cli/RecorderProvisioning.h"
@@ -11,8 +11,10 @@
 
 class ProgressBoard {
 public:
+    enum class Style { Terminal, Plain, JsonLines };
+
     ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
-                  std::FILE* out, bool terminal);
+                  std::FILE* out, Style style);
 
     // Called from the main thread only, as often as it likes.
     void Update();
@@ -24,7 +26,7 @@ private:
 
     const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders_;
     std::FILE* out_;
-    bool terminal_;
+    Style style_;
     bool drawn_ = false;
-    std::vector<std::array<StepStatus, kStepCount>> reported_; // plain mode: what was printed
+    std::vector<std::array<StepStatus, kStepCount>> reported_; // line modes: what was printed
 };

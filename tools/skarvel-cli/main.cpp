@@ -73,11 +73,13 @@ const Command kCommands[] = {
      "    - (read from standard input). Exit 0 only when the recorder is registered to the\n"
      "    account, 1 when the cloud refused, 2 on a network or certificate failure."},
     {"setup", CliSetup,
-     "setup PLAN [--dry-run] [--parallel N] [--report FILE]\n"
+     "setup PLAN [--dry-run] [--parallel N] [--report FILE] [--json-lines]\n"
      "    Set up every recorder the plan file names (docs/provisioning.md): password, time\n"
      "    zone, drives, cameras, cloud, N recorders at a time (default 4). What is already as\n"
      "    planned is skipped; --dry-run only tells what it would do. --report writes the\n"
-     "    outcome of each step as JSON. Exit 0 only when every step is done or skipped."},
+     "    outcome of each step as JSON; --json-lines prints one JSON object per finished step\n"
+     "    on standard output (other lines go to standard error). Exit 0 only when every step\n"
+     "    is done or skipped."},
 };
 
 void Usage(FILE* out) {
