@@ -92,5 +92,21 @@ for r in 60 61; do
 done
 check "camera already added" "skipped: already added: KCM-5600X 00:1b:fe:" "$(step "$dir/run2.json" 10.77.0.60 cameras | cut -c1-43)"
 check "lines redrawn on the terminal" 1 "$(grep -q $'\x1b''\[5A' "$out" && echo 1 || echo 0)"
+
+# For engines that follow a run: standard output is one JSON object per finished step, nothing else.
+check "json lines run" 1 "$(secrets | "$CLI" setup "$PLAN" --json-lines >"$dir/lines" 2>"$out"; echo $?)"
+check "only step objects on standard output" "25 0" "$(python3 - "$dir/lines" <<'PY'
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+bad = 0
+for line in lines:
+    o = json.loads(line)
+    bad += sorted(o) != ["address", "mac", "status", "step", "why"]
+print(len(lines), bad)
+PY
+)"
+check "a step as it ended" '{"address":"10.77.0.60","mac":"00:1b:fe:88:00:60","step":"password","status":"skipped","why":"the admin password is already the plan'"'"'s"}' \
+  "$(grep -m1 '"10.77.0.60".*"password"' "$dir/lines")"
+check "people's lines on standard error" 1 "$(grep -c 'recorder(s) in' "$out")"
 echo "$fail failed"
 [ "$fail" -eq 0 ]
