@@ -363,10 +363,14 @@ std::unique_ptr<Scenario> parseScenario(const std::string& text) {
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("scenario is not valid JSON: ") + e.what());
     }
-    checkKeys(j, "scenario", {"name", "description", "recorders", "cameras", "cloud"});
+    checkKeys(j, "scenario", {"name", "description", "recorders", "cameras", "cloud", "state_writes"});
     auto s = std::make_unique<Scenario>();
     s->name = get<std::string>(j, "name", "unnamed", "scenario");
     s->description = get<std::string>(j, "description", "", "scenario");
+    const std::string writes = get<std::string>(j, "state_writes", "every_request", "scenario");
+    if (writes != "every_request" && writes != "on_signal")
+        throw std::runtime_error("scenario.state_writes: \"every_request\" or \"on_signal\"");
+    s->stateEveryRequest = writes == "every_request";
     if (j.contains("cloud"))
         readCloud(j["cloud"], s->cloud, "cloud");
     if (j.contains("cameras")) {

@@ -143,6 +143,10 @@ struct Cloud {
 struct Scenario {
     std::string name;
     std::string description;
+    // false ("state_writes": "on_signal"): the state file is written at start, on SIGUSR1 and at
+    // the end only. For benchmarks of large sites, where rewriting the whole state after every
+    // request under the world's lock would make the simulator the slowest device on the LAN.
+    bool stateEveryRequest = true;
     std::vector<std::unique_ptr<Recorder>> recorders;
     std::vector<std::unique_ptr<Camera>> cameras;
     Cloud cloud;

@@ -80,7 +80,7 @@ void Sim::logLocked(LogEntry e, bool writeState) {
     while (logEntries_.size() > kMaxLog)
         logEntries_.pop_front();
     // Every request is visible in the state file before its reply leaves; junk is only logged.
-    if (writeState && !junk)
+    if (writeState && !junk && world_->stateEveryRequest)
         changedLocked();
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 constexpr int kAllDone = 0, kSomeFailed = 1, kUsage = 2;
-constexpr int kMaxParallel = 64;
+constexpr int kMaxParallel = 128; // a large site at once: each worker is four threads, mostly waiting
 
 struct SetupArgs {
     std::string plan, report;

@@ -64,7 +64,7 @@ options:
     type: str
     default: skarvel-cli
   parallel:
-    description: How many recorders are set up at once (1 to 64).
+    description: How many recorders are set up at once (1 to 128).
     type: int
     default: 4
 notes:
@@ -206,8 +206,8 @@ def main():
         supports_check_mode=True,
     )
     params = module.params
-    if not 1 <= params["parallel"] <= 64:
-        module.fail_json(msg="parallel must be 1 to 64", failures=[], done=[])
+    if not 1 <= params["parallel"] <= 128:
+        module.fail_json(msg="parallel must be 1 to 128", failures=[], done=[])
     cli = params["cli"]
     if os.sep not in cli:
         cli = module.get_bin_path(cli, required=True)
