@@ -93,6 +93,14 @@ done
 check "camera already added" "skipped: already added: KCM-5600X 00:1b:fe:" "$(step "$dir/run2.json" 10.77.0.60 cameras | cut -c1-43)"
 check "lines redrawn on the terminal" 1 "$(grep -q $'\x1b''\[5A' "$out" && echo 1 || echo 0)"
 
+# A terminal shorter than the site: the drawing keeps to its height, totals on its last line.
+check "short terminal run" 1 \
+  "$(script -qec "stty rows 4; $CLI setup $PLAN <$dir/secrets" /dev/null >"$out" 2>&1; echo $?)"
+check "redrawn three lines at a time, never five" "1 0" \
+  "$(grep -q $'\x1b''\[3A' "$out" && echo 1 || echo 0) $(grep -c $'\x1b''\[5A' "$out")"
+check "totals line" 1 \
+  "$(grep -aq '5 recorder(s): 5 finished ([0-9] with a failed step), 0 at work, 0 waiting' "$out" && echo 1 || echo 0)"
+
 # For engines that follow a run: standard output is one JSON object per finished step, nothing else.
 check "json lines run" 1 "$(secrets | "$CLI" setup "$PLAN" --json-lines >"$dir/lines" 2>"$out"; echo $?)"
 check "only step objects on standard output" "25 0" "$(python3 - "$dir/lines" <<'PY'

@@ -9,6 +9,7 @@
 #include "tools/skarvel-cli/ProvisionReport.h"
 #include "tools/skarvel-cli/RecorderProvisioning.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,11 @@ bool ParseArgs(int argc, char** argv, SetupArgs& out) {
         return false;
     }
     return true;
+}
+
+size_t TerminalRows() {
+    winsize size{};
+    return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
 }
 
 std::string Lower(std::string s) {
@@ -183,7 +189,8 @@ int CliSetup(int argc, char** argv) {
     ProgressBoard board(recorders, stdout,
                         args.jsonLines                    ? ProgressBoard::Style::JsonLines
                         : isatty(STDOUT_FILENO) == 1      ? ProgressBoard::Style::Terminal
-                                                          : ProgressBoard::Style::Plain);
+                                                          : ProgressBoard::Style::Plain,
+                        TerminalRows());
     {
         std::vector<std::jthread> pool;
         for (int w = 0; w < workers; ++w)

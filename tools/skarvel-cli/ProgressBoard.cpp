@@ -30,8 +30,10 @@ constexpr size_t kDetailWidth = 60; // keeps a line on one row of a normal termi
 } // namespace
 
 ProgressBoard::ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
-                             std::FILE* out, Style style)
-    : recorders_(recorders), out_(out), style_(style), reported_(recorders.size()) {
+                             std::FILE* out, Style style, size_t rows)
+    : recorders_(recorders), out_(out), style_(style),
+      height_(rows > 2 && recorders.size() >= rows ? rows - 1 : recorders.size()),
+      reported_(recorders.size()) {
     for (auto& r : reported_)
         r.fill(StepStatus::Pending);
 }
@@ -59,13 +61,51 @@ std::string ProgressBoard::Line(const RecorderProvisioning& r, const RecorderSna
     return line;
 }
 
+std::vector<std::string> ProgressBoard::Drawing() const {
+    std::vector<std::string> lines;
+    if (height_ == recorders_.size()) {
+        for (const auto& r : recorders_)
+            lines.push_back(Line(*r, r->Snapshot()));
+        return lines;
+    }
+    // Too many for the screen: those at work, then the totals on the last line.
+    size_t finished = 0, failed = 0, waiting = 0;
+    for (const auto& r : recorders_) {
+        const RecorderSnapshot s = r->Snapshot();
+        bool started = false, open = false, bad = false;
+        for (const StepResult& step : s.steps) {
+            started |= step.status != StepStatus::Pending;
+            open |= step.status == StepStatus::Pending || step.status == StepStatus::Running;
+            bad |= step.status == StepStatus::Failed || step.status == StepStatus::NotRun;
+        }
+        if (!open) {
+            ++finished;
+            failed += bad ? 1 : 0;
+        } else if (!started) {
+            ++waiting;
+        } else if (lines.size() + 1 < height_) {
+            lines.push_back(Line(*r, s));
+        }
+    }
+    const size_t working = recorders_.size() - finished - waiting;
+    char totals[160];
+    std::snprintf(totals, sizeof totals,
+                  "%zu recorder(s): %zu finished (%zu with a failed step), %zu at work%s, "
+                  "%zu waiting",
+                  recorders_.size(), finished, failed, working,
+                  working > lines.size() ? " (not all shown)" : "", waiting);
+    lines.resize(height_ - 1);
+    lines.push_back(totals);
+    return lines;
+}
+
 void ProgressBoard::Update() {
     if (style_ == Style::Terminal) {
         // Back to the first line, then every line cleared and written again.
-        if (drawn_ && !recorders_.empty())
-            std::fprintf(out_, "\r\x1b[%zuA", recorders_.size());
-        for (const auto& r : recorders_)
-            std::fprintf(out_, "\r\x1b[2K%s\n", Line(*r, r->Snapshot()).c_str());
+        if (drawn_ && height_ > 0)
+            std::fprintf(out_, "\r\x1b[%zuA", height_);
+        for (const std::string& line : Drawing())
+            std::fprintf(out_, "\r\x1b[2K%s\n", line.c_str());
         drawn_ = true;
         std::fflush(out_);
         return;

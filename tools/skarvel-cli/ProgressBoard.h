@@ -13,8 +13,10 @@ class ProgressBoard {
 public:
     enum class Style { Terminal, Plain, JsonLines };
 
+    // `rows`: the terminal's height; a site taller than it is drawn as the recorders still at
+    // work and one line of totals, so the redraw never runs past the top of the screen.
     ProgressBoard(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders,
-                  std::FILE* out, Style style);
+                  std::FILE* out, Style style, size_t rows = 0);
 
     // Called from the main thread only, as often as it likes.
     void Update();
@@ -23,10 +25,13 @@ public:
 
 private:
     std::string Line(const RecorderProvisioning& r, const RecorderSnapshot& s) const;
+    // The lines of one drawing on the terminal, always `height_` of them.
+    std::vector<std::string> Drawing() const;
 
     const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders_;
     std::FILE* out_;
     Style style_;
+    size_t height_; // lines per drawing
     bool drawn_ = false;
     std::vector<std::array<StepStatus, kStepCount>> reported_; // line modes: what was printed
 };
