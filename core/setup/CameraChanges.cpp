@@ -26,8 +26,13 @@ CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<
     : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)),
       addSlots_(std::move(addSlots)) {}
 
+CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<CameraChange> plan,
+                                 std::vector<int> addSlots)
+    : cameras_(std::move(cameras)), changes_(std::move(plan)), addSlots_(std::move(addSlots)),
+      explicitSlots_(true) {}
+
 int CameraChangeRun::Slot(int n) const {
-    if (addSlots_.empty())
+    if (addSlots_.empty() && !explicitSlots_)
         return firstNumber_ + n;
     return n < static_cast<int>(addSlots_.size()) ? addSlots_[static_cast<size_t>(n)] : -1;
 }
@@ -47,11 +52,12 @@ std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const Recorde
         }
         if (change.kind != CameraChange::Add)
             continue;
+        change.slot = number; // where it now sits
         ++added_;
         // The add wrote over that slot. A delete of it that failed is still reported for this
         // run, but not tried again: it would now remove the camera just added.
         for (CameraChange& other : changes_)
-            if (other.kind == CameraChange::Delete && other.record == number)
+            if (other.kind == CameraChange::Delete && other.Target() == number)
                 other.done = true;
     }
     return failed;
@@ -81,7 +87,7 @@ bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
     bool started = false;
     if (change.kind == CameraChange::Delete) {
         started = device.DeleteCamera(recorder.host, recorder.port, recorder.user,
-                                      recorder.password, change.record);
+                                      recorder.password, change.Target());
     } else {
         if (Slot(added_) < 0)
             return false;

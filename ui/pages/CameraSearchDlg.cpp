@@ -5,6 +5,7 @@
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
+#include "core/setup/CameraPagePlan.h"
 #include "core/setup/CameraPasswordJob.h"
 #include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
@@ -198,6 +199,10 @@ void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {
         row.unusable = QString::fromStdString(WhyNoSecretTo(SplitCameraAddress(camera.address).host));
         // The preview would send the camera's password too: no icon where none may go.
         row.passwordKnown = row.unusable.isEmpty() && PasswordKnownAtListing(camera);
+        // What the recorder holds is shown ticked: leaving it so keeps it; unticking it asks
+        // before anything is removed.
+        row.onRecorder = OnRecorder(camera);
+        row.checked = row.onRecorder && list_->CheckedCount() < kMaxTickedCameras;
         if (auto choice = remembered_.Find(camera.mac); choice && row.unusable.isEmpty()) {
             row.checked = choice->checked && list_->CheckedCount() < kMaxTickedCameras;
             camera.password = choice->password;
@@ -214,6 +219,12 @@ void CCameraSearchDlg::Tick(int row) {
     CameraRecord* camera = Record(row);
     if (!camera || row >= list_->RowCount() || scanning_ || !list_->RowAt(row).unusable.isEmpty())
         return;
+    // Ticked again, a camera the recorder holds is simply kept: nothing is sent to it.
+    if (list_->RowAt(row).onRecorder) {
+        if (list_->CheckedCount() < kMaxTickedCameras)
+            list_->SetChecked(row, true);
+        return;
+    }
     const TickDecision decision =
         DecideTick(*camera, list_->RowAt(row).passwordKnown, list_->CheckedCount());
     switch (decision) {
@@ -244,7 +255,10 @@ void CCameraSearchDlg::Tick(int row) {
 
 void CCameraSearchDlg::StartPasswordJob(bool create) {
     const CameraRecord* camera = Record(currentRow_);
-    if (!camera || password_.Running()) {
+    // The check already running gives the one answer; a second request changes nothing.
+    if (password_.Running())
+        return;
+    if (!camera) {
         slots_.result = 1;
         return;
     }
@@ -256,7 +270,7 @@ void CCameraSearchDlg::StartPasswordJob(bool create) {
     password_.Start(
         [mode, camera = *camera, password = slots_.password.toStdString(), search = &host->Search(),
          device = &host->Device()](std::stop_token stop) {
-            return RunCameraPasswordJob(mode, camera, password, *search, *device, stop);
+            return RunCameraPasswordCheck(mode, camera, password, *search, *device, stop);
         },
         [this] { PostWizMessage(this, kMsgPasswordEnded); });
 }
@@ -264,14 +278,24 @@ void CCameraSearchDlg::StartPasswordJob(bool create) {
 void CCameraSearchDlg::PasswordEnded() {
     if (password_.Running() || !password_.Started())
         return;
-    const bool ok = password_.Finish();
+    const CameraPasswordOutcome outcome = password_.Finish();
     CameraRecord* camera = Record(currentRow_);
     if (!camera) {
         slots_.result = 1;
         return;
     }
-    if (!ok) {
+    switch (outcome) {
+    case CameraPasswordOutcome::Accepted:
+        break;
+    case CameraPasswordOutcome::Refused:
         slots_.result = 1;
+        return;
+    case CameraPasswordOutcome::NoAnswer:
+        slots_.result = 3;
+        return;
+    case CameraPasswordOutcome::Failed:
+    case CameraPasswordOutcome::NotAllowed:
+        slots_.result = 4;
         return;
     }
     camera->password = slots_.password.toStdString();
@@ -300,12 +324,29 @@ void CCameraSearchDlg::ShowPreview(int row) {
 void CCameraSearchDlg::GoNext() {
     if (nexting_ || scanning_)
         return;
+    CInterDialog* host = Host();
+    std::vector<int> selection;
+    std::vector<CameraRecord> cameras;
+    for (int i = 0; i < list_->RowCount(); ++i) {
+        CameraRecord* camera = Record(i);
+        camera->selected = list_->RowAt(i).checked ? 1 : 0;
+        if (camera->selected)
+            selection.push_back(i);
+        cameras.push_back(*camera);
+    }
+    CameraPagePlan plan = PlanCameraPage(cameras, host->Data().cameraSlots);
+    // Nothing leaves the recorder unless the person has seen its name and said so.
+    if (!plan.removals.empty()) {
+        PopupParams question;
+        question.text1 = QString::fromStdString(CameraNames(cameras, plan.removals));
+        if (ShowPopup(POPUP_CAMERA_REMOVE, question) != IDOK)
+            return;
+    }
     nexting_ = true;
     StopWorkers();
     SetBusy(true);
     loading_->hide();
     loading_->StopTimer();
-    CInterDialog* host = Host();
     const CloudInfo cloud = RunBehindWaitingPanel(
         this, UiText("Waiting", "Waiting"), kCloudTicks,
         [device = &host->Device(), login = login_](std::stop_token stop) {
@@ -329,15 +370,6 @@ void CCameraSearchDlg::GoNext() {
     values.status = cloud.status;
     values.fingerprint = cloud.dfp;
 
-    std::vector<int> selection;
-    std::vector<CameraRecord> cameras;
-    for (int i = 0; i < list_->RowCount(); ++i) {
-        CameraRecord* camera = Record(i);
-        camera->selected = list_->RowAt(i).checked ? 1 : 0;
-        if (camera->selected)
-            selection.push_back(i);
-        cameras.push_back(*camera);
-    }
     // After a failed run: the same ticks try only what failed; unticking cameras whose add
     // failed goes on without them. Any other change of ticks makes a new plan.
     if (changes_) {
@@ -355,7 +387,7 @@ void CCameraSearchDlg::GoNext() {
         }
     }
     if (!changes_) {
-        changes_.emplace(std::move(cameras));
+        changes_.emplace(std::move(cameras), std::move(plan.changes), std::move(plan.addSlots));
         plannedSelection_ = selection;
     }
     // The run, then the recorder's list read back: the cameras are set only when the list says
@@ -402,6 +434,8 @@ void CCameraSearchDlg::GoNext() {
         ShowPopup(POPUP_ERROR, params);
         return; // Next tries the failed ones again; unticking them goes on without them
     }
+    NoteCameraRun(*changes_, host->Data());
+    changes_.reset(); // done: coming back plans from what the recorder then lists
     host->Data().cloudEmail = cloud.email;
     host->Data().cloudPassword = cloud.password;
     PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
