@@ -269,8 +269,19 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
         log.Picture("cameras-ticked");
         if (!Preview(d, log, blankHttp))
             return false;
-        // The recorder's old camera (10.77.0.25) stays unticked: Next removes it.
-        return d.Click(QStringLiteral("Next")) && d.WaitForPage(13, 60s);
+        // The recorder's old camera (10.77.0.25) is listed ticked, as on the recorder; unticked,
+        // Next asks before removing it, naming it, and removes it on "Remove".
+        const auto rows = CameraRows(d);
+        const int old = RowOf(rows, "10.77.0.25");
+        QWidget* list = d.Find(QStringLiteral("Add your camera(s)"));
+        if (old < 0 || !rows[static_cast<size_t>(old)].checked || !list) {
+            d.Fail("the recorder's own camera is not listed ticked");
+            return false;
+        }
+        return d.ClickAt(list, rows[static_cast<size_t>(old)].box) &&
+               d.Click(QStringLiteral("Next")) &&
+               d.WaitForText(QStringLiteral("KCM-7700X (10.77.0.25)"), 10s, true) &&
+               d.Click(QStringLiteral("Remove")) && d.WaitForPage(13, 60s);
     });
 
     c.email = "new.owner@example.com";
@@ -291,7 +302,18 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
     });
 
     log.Step("summary", [&] {
-        return d.WaitForText(QString::fromStdString(c.email), 3s, true) &&
+        // What was done is told: the removed camera by name, the layout made; the passwords
+        // only after "Show passwords".
+        if (!d.WaitForText(QString::fromStdString(c.email), 3s, true) ||
+            !d.WaitForText(QStringLiteral("KCM-7700X (10.77.0.25)"), 3s, true) ||
+            !d.WaitForText(QStringLiteral("Formatted: RAID 1 (HD1 + HD2)"), 3s, true))
+            return false;
+        if (d.Visible(QString::fromStdString(c.adminPassword))) {
+            d.Fail("the recorder's password is shown before it was asked for");
+            return false;
+        }
+        return d.Click(QStringLiteral("Show passwords")) &&
+               d.WaitForText(QString::fromStdString(c.adminPassword), 3s) &&
                d.Click(QStringLiteral("GO TO NVR")) && d.Click(QStringLiteral("FINISH"));
     });
 }

@@ -335,10 +335,20 @@ void CCameraSearchDlg::GoNext() {
         cameras.push_back(*camera);
     }
     CameraPagePlan plan = PlanCameraPage(cameras, host->Data().cameraSlots);
-    // Nothing leaves the recorder unless the person has seen its name and said so.
-    if (!plan.removals.empty()) {
+    // Nothing leaves the recorder unless the person has seen its name and said so (once: a
+    // removal an earlier try of this Next already did is not asked about again).
+    std::vector<int> toAsk;
+    for (int record : plan.removals) {
+        bool done = false;
+        if (changes_)
+            for (const CameraChange& c : changes_->Changes())
+                done = done || (c.kind == CameraChange::Delete && c.record == record && c.done);
+        if (!done)
+            toAsk.push_back(record);
+    }
+    if (!toAsk.empty()) {
         PopupParams question;
-        question.text1 = QString::fromStdString(CameraNames(cameras, plan.removals));
+        question.text1 = QString::fromStdString(CameraNames(cameras, toAsk));
         if (ShowPopup(POPUP_CAMERA_REMOVE, question) != IDOK)
             return;
     }

@@ -66,7 +66,6 @@ QWidget* Section(QWidget* parent, const SummarySection& section, std::vector<QLa
         v->setTextFormat(Qt::PlainText); // device and account texts are never markup
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         v->setWordWrap(true);
-        v->setAccessibleName(label);
         if (r.secret)
             secrets.emplace_back(v, value);
         grid->addWidget(l, row, 0, Qt::AlignTop);
