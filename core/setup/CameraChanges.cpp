@@ -63,10 +63,21 @@ std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const Recorde
     return failed;
 }
 
+std::vector<CameraChange> CameraChangeRun::TakeNewlyDone() {
+    taken_.resize(changes_.size(), false);
+    std::vector<CameraChange> out;
+    for (size_t i = 0; i < changes_.size(); ++i)
+        if (changes_[i].done && !changes_[i].dropped && !taken_[i]) {
+            taken_[i] = true;
+            out.push_back(changes_[i]);
+        }
+    return out;
+}
+
 void CameraChangeRun::DropAdd(int record) {
     for (CameraChange& change : changes_)
-        if (change.kind == CameraChange::Add && change.record == record)
-            change.done = true;
+        if (change.kind == CameraChange::Add && change.record == record && !change.done)
+            change.done = change.dropped = true;
     // No longer wanted on the recorder: what is read back afterwards must not expect it.
     if (record >= 0 && static_cast<size_t>(record) < cameras_.size())
         cameras_[static_cast<size_t>(record)].selected = 0;

@@ -17,6 +17,7 @@ struct CameraChange {
     int record = 0; // index into the camera list; also the avdevid of a delete without a slot
     bool done = false;
     int slot = -1; // a delete's avdevid when the plan knows (or guesses) it; an add's once done
+    bool dropped = false; // an add given up (DropAdd): done with, never sent
     int Target() const { return slot >= 0 ? slot : record; }
 };
 
@@ -58,6 +59,9 @@ public:
     std::vector<int> PendingAdds() const;
 
     const std::vector<CameraChange>& Changes() const { return changes_; }
+    // The changes the recorder took since the last call (each handed out once; dropped adds
+    // are not among them).
+    std::vector<CameraChange> TakeNewlyDone();
     const std::vector<CameraRecord>& Cameras() const { return cameras_; }
     int Added() const { return added_; }
 
@@ -73,4 +77,5 @@ private:
     std::vector<int> addSlots_; // empty (and not explicit): numbered from firstNumber_
     bool explicitSlots_ = false;  // the adds have these slots and no others
     int added_ = 0;
+    std::vector<bool> taken_; // which changes TakeNewlyDone has handed out
 };

@@ -73,10 +73,8 @@ std::string CameraNames(const std::vector<CameraRecord>& cameras, const std::vec
     return out;
 }
 
-void NoteCameraRun(const CameraChangeRun& run, CWizardData& data) {
-    for (const CameraChange& change : run.Changes()) {
-        if (!change.done)
-            continue;
+void NoteCameraRun(CameraChangeRun& run, CWizardData& data) {
+    for (const CameraChange& change : run.TakeNewlyDone()) {
         const CameraRecord& camera = run.Cameras()[static_cast<size_t>(change.record)];
         const std::string name = CameraNames(run.Cameras(), {change.record});
         auto& added = data.camerasAdded;
@@ -87,9 +85,10 @@ void NoteCameraRun(const CameraChangeRun& run, CWizardData& data) {
             continue;
         }
         data.cameraSlots.erase(CameraSlotKey(camera));
+        auto& removed = data.camerasRemoved;
         if (auto it = std::find(added.begin(), added.end(), name); it != added.end())
             added.erase(it);
-        else
-            data.camerasRemoved.push_back(name);
+        else if (std::find(removed.begin(), removed.end(), name) == removed.end())
+            removed.push_back(name);
     }
 }

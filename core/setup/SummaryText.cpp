@@ -63,27 +63,6 @@ std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCl
                                                 : GetText("cam_15", "Formatted: {0}", data.drivesMade)});
     out.push_back(std::move(nvr));
 
-    SummarySection cameras{GetText("Cameras", "Cameras"), {}};
-    cameras.rows.push_back({Label("cam_16", "Added"),
-                            data.camerasAdded.empty() ? none : Joined(data.camerasAdded)});
-    cameras.rows.push_back({Label("cam_17", "Removed"),
-                            data.camerasRemoved.empty() ? none : Joined(data.camerasRemoved)});
-    // What the recorder holds now beside what this run added: the ones it had and kept.
-    std::vector<std::string> kept;
-    for (const auto& camera : data.cameras) {
-        if (!camera->selected || camera->addedFlag.find('1') == std::string::npos)
-            continue;
-        const std::string name = camera->model + " (" + camera->address + ")";
-        bool added = false;
-        for (const std::string& a : data.camerasAdded)
-            added = added || a == name;
-        if (!added)
-            kept.push_back(name);
-    }
-    if (!kept.empty())
-        cameras.rows.push_back({Label("cam_18", "Kept"), Joined(kept)});
-    out.push_back(std::move(cameras));
-
     SummarySection account{GetText("myquenor", "myquenor"), {}};
     const std::string status = Label("cam_19", "Status");
     switch (data.cloudChoice) {
@@ -107,6 +86,27 @@ std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCl
         account.rows.push_back({password, data.cloudPassword, true});
     }
     out.push_back(std::move(account));
+    SummarySection cameras{GetText("Cameras", "Cameras"), {}};
+    cameras.rows.push_back({Label("cam_16", "Added"),
+                            data.camerasAdded.empty() ? none : Joined(data.camerasAdded)});
+    cameras.rows.push_back({Label("cam_17", "Removed"),
+                            data.camerasRemoved.empty() ? none : Joined(data.camerasRemoved)});
+    // What the recorder holds now beside what this run added: the ones it had and kept.
+    std::vector<std::string> kept;
+    for (const auto& camera : data.cameras) {
+        if (!camera->selected || camera->addedFlag.find('1') == std::string::npos)
+            continue;
+        const std::string name = camera->model + " (" + camera->address + ")";
+        bool added = false;
+        for (const std::string& a : data.camerasAdded)
+            added = added || a == name;
+        if (!added)
+            kept.push_back(name);
+    }
+    if (!kept.empty())
+        cameras.rows.push_back({Label("cam_18", "Kept"), Joined(kept)});
+    out.push_back(std::move(cameras));
+
     return out;
 }
 

@@ -21,8 +21,8 @@ struct SummarySection {
     std::vector<SummaryRow> rows;
 };
 
-// The sections in the current language: the recorder, its time zone, the drives, the cameras
-// (added, removed, kept), the cloud account. A step that changed nothing says so ("None", or
+// The sections in the current language: the recorder, its time zone and drives; the cloud
+// account; the cameras (added, removed, kept). A step that changed nothing says so ("None", or
 // that it was skipped), never an empty box.
 std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCloudValues& cloud);
 

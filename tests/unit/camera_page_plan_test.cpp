@@ -78,7 +78,9 @@ TEST(CameraPagePlan, ARunIsNotedForTheNextVisitAndTheSummary) {
     for (CameraChange& c : changes)
         c.done = true;
     changes[1].slot = plan.addSlots[0];
-    NoteCameraRun(CameraChangeRun(cams, changes, plan.addSlots), data);
+    CameraChangeRun first(cams, changes, plan.addSlots);
+    NoteCameraRun(first, data);
+    NoteCameraRun(first, data); // noted after every try of the same run: nothing twice
     EXPECT_EQ(data.cameraSlots, (std::map<std::string, int>{{"bb", plan.addSlots[0]}}));
     EXPECT_EQ(data.camerasAdded, std::vector<std::string>{"M2 (10.0.0.2)"});
     EXPECT_EQ(data.camerasRemoved, std::vector<std::string>{"M1 (10.0.0.1)"});
@@ -90,7 +92,9 @@ TEST(CameraPagePlan, ARunIsNotedForTheNextVisitAndTheSummary) {
     ASSERT_EQ(plan.changes.size(), 1u);
     EXPECT_EQ(plan.changes[0].Target(), data.cameraSlots.at("bb"));
     plan.changes[0].done = true;
-    NoteCameraRun(CameraChangeRun(cams, plan.changes, plan.addSlots), data);
+    CameraChangeRun second(cams, plan.changes, plan.addSlots);
+    NoteCameraRun(second, data);
+    NoteCameraRun(second, data);
     EXPECT_TRUE(data.cameraSlots.empty());
     EXPECT_TRUE(data.camerasAdded.empty());
     EXPECT_EQ(data.camerasRemoved, std::vector<std::string>{"M1 (10.0.0.1)"});

@@ -27,9 +27,9 @@ TEST(SummaryText, NothingDoneIsToldNeverLeftBlank) {
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(Value(s, 0, "Time zone"), "Not changed");
     EXPECT_EQ(Value(s, 0, "Hard drives"), "Kept as they were (not formatted)");
-    EXPECT_EQ(Value(s, 1, "Added"), "None");
-    EXPECT_EQ(Value(s, 1, "Removed"), "None");
-    EXPECT_EQ(Value(s, 2, "Status"), "Skipped: the NVR does not offer it");
+    EXPECT_EQ(Value(s, 2, "Added"), "None");
+    EXPECT_EQ(Value(s, 2, "Removed"), "None");
+    EXPECT_EQ(Value(s, 1, "Status"), "Skipped: the NVR does not offer it");
     for (const auto& section : s)
         for (const auto& row : section.rows)
             EXPECT_FALSE(row.value.empty()) << row.label;
@@ -53,9 +53,9 @@ TEST(SummaryText, WhatWasDoneWithSecretsMarked) {
     const auto s = ComposeSummary(data, HostCloudValues{});
     EXPECT_EQ(Value(s, 0, "Time zone"), "(GMT+01:00) Oslo");
     EXPECT_EQ(Value(s, 0, "Hard drives"), "Formatted: RAID 1 (HD1 + HD2)");
-    EXPECT_EQ(Value(s, 1, "Added"), "KCM-5600X (10.0.0.21)\nKCM-3300X (10.0.0.23)");
-    EXPECT_EQ(Value(s, 1, "Kept"), "KCM-1000X (10.0.0.25)");
-    EXPECT_EQ(Value(s, 2, "E-mail"), "a@example.com");
+    EXPECT_EQ(Value(s, 2, "Added"), "KCM-5600X (10.0.0.21)\nKCM-3300X (10.0.0.23)");
+    EXPECT_EQ(Value(s, 2, "Kept"), "KCM-1000X (10.0.0.25)");
+    EXPECT_EQ(Value(s, 1, "E-mail"), "a@example.com");
     int secrets = 0;
     for (const auto& section : s)
         for (const auto& row : section.rows)

@@ -169,6 +169,7 @@ void CCameraSearchDlg::StartScan() {
             remembered_.Remember(camera->address, camera->mac, list_->RowAt(i).checked,
                                  list_->RowAt(i).passwordKnown, camera->password);
     list_->Clear();
+    changes_.reset(); // the new list is the truth: Next plans from it
     scanning_ = true;
     SetBusy(true);
     CNvrDevice* device = &Host()->Device();
@@ -420,6 +421,12 @@ void CCameraSearchDlg::GoNext() {
                 out.records = SelectionNotHeld(run->Cameras(), after->cameras);
             return out;
         });
+    // What the recorder took is noted at once, failed run or not: its slots for a later
+    // removal, and the records as now held, so a new plan never adds a camera a second time.
+    for (const CameraChange& change : changes_->Changes())
+        if (CameraRecord* record = Record(change.record); record && change.done && !change.dropped)
+            record->addedFlag = change.kind == CameraChange::Add ? "1" : "0";
+    NoteCameraRun(*changes_, host->Data());
     SetBusy(false);
     loading_->hide();
     nexting_ = false;
@@ -444,7 +451,6 @@ void CCameraSearchDlg::GoNext() {
         ShowPopup(POPUP_ERROR, params);
         return; // Next tries the failed ones again; unticking them goes on without them
     }
-    NoteCameraRun(*changes_, host->Data());
     changes_.reset(); // done: coming back plans from what the recorder then lists
     host->Data().cloudEmail = cloud.email;
     host->Data().cloudPassword = cloud.password;
