@@ -73,8 +73,10 @@ std::string CameraNames(const std::vector<CameraRecord>& cameras, const std::vec
     return out;
 }
 
-void NoteCameraRun(CameraChangeRun& run, CWizardData& data) {
+void NoteCameraRun(CameraChangeRun& run, CWizardData& data, const std::vector<int>& notHeld) {
     for (const CameraChange& change : run.TakeNewlyDone()) {
+        if (std::find(notHeld.begin(), notHeld.end(), change.record) != notHeld.end())
+            continue;
         const CameraRecord& camera = run.Cameras()[static_cast<size_t>(change.record)];
         const std::string name = CameraNames(run.Cameras(), {change.record});
         auto& added = data.camerasAdded;

@@ -40,7 +40,8 @@ struct CWizardData;
 // Notes in `data` what a run did (again after each try: nothing is noted twice): the slot of every camera it added (by
 // CameraSlotKey), and the cameras added and removed for the summary. A camera added earlier in
 // this wizard and now removed drops out of the added ones instead.
-void NoteCameraRun(CameraChangeRun& run, CWizardData& data);
+// Changes of the records in `notHeld` (the list read back shows them not done) are left out.
+void NoteCameraRun(CameraChangeRun& run, CWizardData& data, const std::vector<int>& notHeld = {});
 
 // "model (address)", one per line, for the removal question and failure reports.
 std::string CameraNames(const std::vector<CameraRecord>& cameras, const std::vector<int>& records);

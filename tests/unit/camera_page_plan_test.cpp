@@ -98,5 +98,14 @@ TEST(CameraPagePlan, ARunIsNotedForTheNextVisitAndTheSummary) {
     EXPECT_TRUE(data.cameraSlots.empty());
     EXPECT_TRUE(data.camerasAdded.empty());
     EXPECT_EQ(data.camerasRemoved, std::vector<std::string>{"M1 (10.0.0.1)"});
+
+    // A removal the recorder answered but the list read back still shows ("not found" in a
+    // guessed slot): nothing is noted as removed.
+    cams = {Cam("10.0.0.3", "CC", true, false)};
+    plan = PlanCameraPage(cams, data.cameraSlots);
+    plan.changes[0].done = true;
+    CameraChangeRun third(cams, plan.changes, plan.addSlots);
+    NoteCameraRun(third, data, {0});
+    EXPECT_EQ(data.camerasRemoved, std::vector<std::string>{"M1 (10.0.0.1)"});
 }
 } // namespace

@@ -423,10 +423,16 @@ void CCameraSearchDlg::GoNext() {
         });
     // What the recorder took is noted at once, failed run or not: its slots for a later
     // removal, and the records as now held, so a new plan never adds a camera a second time.
+    // A change the list read back contradicts (a delete answered "not found", say) is not.
+    const std::vector<int> notHeld = outcome.readBack ? outcome.records : std::vector<int>{};
+    auto held = [&](int record) {
+        return std::find(notHeld.begin(), notHeld.end(), record) == notHeld.end();
+    };
     for (const CameraChange& change : changes_->Changes())
-        if (CameraRecord* record = Record(change.record); record && change.done && !change.dropped)
+        if (CameraRecord* record = Record(change.record);
+            record && change.done && !change.dropped && held(change.record))
             record->addedFlag = change.kind == CameraChange::Add ? "1" : "0";
-    NoteCameraRun(*changes_, host->Data());
+    NoteCameraRun(*changes_, host->Data(), notHeld);
     SetBusy(false);
     loading_->hide();
     nexting_ = false;
