@@ -37,10 +37,10 @@ CameraPagePlan PlanCameraPage(const std::vector<CameraRecord>& cameras,
                               const std::map<std::string, int>& known);
 
 struct CWizardData;
-// Notes in `data` what a run did (again after each try: nothing is noted twice): the slot of every camera it added (by
-// CameraSlotKey), and the cameras added and removed for the summary. A camera added earlier in
-// this wizard and now removed drops out of the added ones instead.
-// Changes of the records in `notHeld` (the list read back shows them not done) are left out.
+// Notes in `data` what a run did (again after each try: nothing is noted twice): the slot of every
+// camera it added (by CameraSlotKey), and the cameras added and removed for the summary. A camera
+// added earlier in this wizard and now removed drops out of the added ones instead. Changes of the
+// records in `notHeld` (the list read back shows them not done) are left out.
 void NoteCameraRun(CameraChangeRun& run, CWizardData& data, const std::vector<int>& notHeld = {});
 
 // "model (address)", one per line, for the removal question and failure reports.

@@ -45,7 +45,9 @@ std::string DrivesMadeText(std::array<bool, 2> mounted, int raidType) {
     return bays;
 }
 
-std::string MaskedSecret() { return "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"; }
+std::string MaskedSecret() {
+    return "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF";
+}
 
 std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCloudValues& cloud) {
     const std::string none = GetText("cam_10", "None");
@@ -55,12 +57,13 @@ std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCl
     SummarySection nvr{"NVR", {}};
     nvr.rows.push_back({Label("IP Address", "IP Address"), data.nvrAddress});
     nvr.rows.push_back({password, data.adminPassword, true});
-    nvr.rows.push_back({Label("SetupTimeZone_01", "Time zone"),
-                        data.timeZoneSet.empty() ? GetText("cam_12", "Not changed")
-                                                 : data.timeZoneSet});
+    nvr.rows.push_back(
+        {Label("SetupTimeZone_01", "Time zone"),
+         data.timeZoneSet.empty() ? GetText("cam_12", "Not changed") : data.timeZoneSet});
     nvr.rows.push_back({Label("cam_13", "Hard drives"),
-                        data.drivesMade.empty() ? GetText("cam_14", "Kept as they were (not formatted)")
-                                                : GetText("cam_15", "Formatted: {0}", data.drivesMade)});
+                        data.drivesMade.empty()
+                            ? GetText("cam_14", "Kept as they were (not formatted)")
+                            : GetText("cam_15", "Formatted: {0}", data.drivesMade)});
     out.push_back(std::move(nvr));
 
     SummarySection account{GetText("myquenor", "myquenor"), {}};
@@ -68,17 +71,20 @@ std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCl
     switch (data.cloudChoice) {
     case 1:
     case 2:
-        account.rows.push_back({status, data.cloudChoice == 1
-                                            ? GetText("cam_20", "Signed in; the NVR is linked to the account")
-                                            : GetText("cam_21", "Signed up; the NVR is linked to the account")});
+        account.rows.push_back(
+            {status, data.cloudChoice == 1
+                         ? GetText("cam_20", "Signed in; the NVR is linked to the account")
+                         : GetText("cam_21", "Signed up; the NVR is linked to the account")});
         break;
     case 3:
-        account.rows.push_back({status, GetText("cam_22", "Skipped: you chose not to use the service")});
+        account.rows.push_back(
+            {status, GetText("cam_22", "Skipped: you chose not to use the service")});
         break;
     default:
         account.rows.push_back(
-            {status, cloud.status == "1" ? GetText("cam_23", "Already registered before; not changed")
-                                         : GetText("cam_24", "Skipped: the NVR does not offer it")});
+            {status, cloud.status == "1"
+                         ? GetText("cam_23", "Already registered before; not changed")
+                         : GetText("cam_24", "Skipped: the NVR does not offer it")});
         break;
     }
     if (!data.cloudEmail.empty() && data.cloudChoice != 3) {
@@ -87,8 +93,8 @@ std::vector<SummarySection> ComposeSummary(const CWizardData& data, const HostCl
     }
     out.push_back(std::move(account));
     SummarySection cameras{GetText("Cameras", "Cameras"), {}};
-    cameras.rows.push_back({Label("cam_16", "Added"),
-                            data.camerasAdded.empty() ? none : Joined(data.camerasAdded)});
+    cameras.rows.push_back(
+        {Label("cam_16", "Added"), data.camerasAdded.empty() ? none : Joined(data.camerasAdded)});
     cameras.rows.push_back({Label("cam_17", "Removed"),
                             data.camerasRemoved.empty() ? none : Joined(data.camerasRemoved)});
     // What the recorder holds now beside what this run added: the ones it had and kept.

@@ -95,7 +95,8 @@ TEST(SummaryText, SavedFileIsPrivateAndReplacesALinkRatherThanItsTarget) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     std::ifstream in(path), other(target);
-    std::string got((std::istreambuf_iterator<char>(in)), {}), kept((std::istreambuf_iterator<char>(other)), {});
+    std::string got((std::istreambuf_iterator<char>(in)), {}),
+        kept((std::istreambuf_iterator<char>(other)), {});
     EXPECT_EQ(got, "line\n");
     EXPECT_EQ(kept, "untouched");
     EXPECT_FALSE(WriteSummaryFile((dir / "no-such-folder" / "x.txt").string(), "x", error));

@@ -24,4 +24,6 @@ CCameraRemovePage::CCameraRemovePage(QWidget* overlay, const PopupParams& params
     SetInitialFocus(keep_);
 }
 
-QString CCameraRemovePage::Names() const { return names_->Text(); }
+QString CCameraRemovePage::Names() const {
+    return names_->Text();
+}
