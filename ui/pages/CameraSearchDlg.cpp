@@ -439,11 +439,21 @@ void CCameraSearchDlg::GoNext() {
     changeFailures_.clear();
     std::vector<int> failed = outcome.records;
     failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+    // Each failure says which way it failed: a camera still on the recorder that was to go is
+    // not the same news as one that did not get on it.
+    QString notAdded, notRemoved;
     for (const int record : failed) {
         const CameraRecord& c = changes_->Cameras()[static_cast<size_t>(record)];
-        changeFailures_ += QStringLiteral("%1 (%2)\n")
-                               .arg(QString::fromStdString(c.model), QString::fromStdString(c.address));
+        const QString name = QStringLiteral("%1 (%2)\n")
+                                 .arg(QString::fromStdString(c.model), QString::fromStdString(c.address));
+        changeFailures_ += name;
+        (c.selected ? notAdded : notRemoved) += name;
     }
+    QString report;
+    if (!notRemoved.isEmpty())
+        report += UiText("cam_30", "Not removed from the NVR:") + QLatin1Char('\n') + notRemoved;
+    if (!notAdded.isEmpty())
+        report += UiText("cam_31", "Not added to the NVR:") + QLatin1Char('\n') + notAdded;
     if (failed.empty() && !outcome.readBack) {
         changes_.reset(); // nothing known of the result: Next plans anew
         ShowPopup(POPUP_ERROR);
@@ -453,7 +463,7 @@ void CCameraSearchDlg::GoNext() {
         changes_.reset(); // the commands were answered but did not hold: Next plans anew
     if (!failed.empty()) {
         PopupParams params;
-        params.text1 = UiErrorLine(changeFailures_.trimmed());
+        params.text1 = UiErrorLine(report.trimmed());
         ShowPopup(POPUP_ERROR, params);
         return; // Next tries the failed ones again; unticking them goes on without them
     }
