@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     std::vector<int> kinds;
-    for (int kind = 0; kind <= 20; ++kind)
+    for (int kind = 0; kind <= 24; ++kind)
         if (PopupClassName(kind))
             kinds.push_back(kind);
 

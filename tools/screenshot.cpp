@@ -7,6 +7,10 @@
 //   skarvel-screenshot --all shots/ --lang 6      (every page and pop-up kind)
 //   skarvel-screenshot --page 12 --popup 7 --number1 1 --camera KCM-5600X --text ab
 //       (the camera password pop-up after "ab" was typed and Apply pressed: what it says then)
+//   skarvel-screenshot --page 12 --popup 7 --camera KCM-5610X --text abc123
+//       (the enter variant after Apply: its checking state, as no camera answers here)
+//   skarvel-screenshot --page 12 --popup 21 --text "KCM-1000X (10.0.0.25)"   (removal question)
+//   skarvel-screenshot --page 14 --shown   (the summary with its passwords shown)
 //   skarvel-screenshot --all shots/ --lang 21 --scale 1.5   (at 150 %: 1290 x 960 pixels)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set. --scale sets Qt's
 // scale factor (QT_SCALE_FACTOR) before the application starts, so every widget and picture is
@@ -35,6 +39,7 @@
 
 #include "ui/pages/CameraPwdPage.h"
 #include "ui/pages/MyquenorServiceDlg.h"
+#include "ui/pages/SummaryDlg.h"
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/WaitingPage.h"
 #include "ui/app/UiText.h"
@@ -53,6 +58,7 @@ struct Shot {
     bool report = false; // print blurry pictures and text that does not fit
     int lang = 0;
     int cloudMode = 0; // page 13: the option to show (1-3)
+    bool shown = false; // page 14: passwords shown
     PopupParams params;
 };
 
@@ -82,6 +88,8 @@ bool Render(const Shot& shot, const QString& out) {
         if (!shot.popup && !shot.params.text1.isEmpty())
             cloud->ShowAnswer(shot.params.text1);
     }
+    if (auto* summary = qobject_cast<CSummaryDlg*>(host->ShownPage()); summary && shot.shown)
+        summary->ShowPasswords(true);
     std::unique_ptr<CTransparentPage> overlay;
     std::unique_ptr<CAboutDlg> about;
     if (shot.popup) {
@@ -196,6 +204,8 @@ int main(int argc, char** argv) {
             static CameraPasswordSlots cameraSlots;
             cameraSlots.cameraName = QString::fromLocal8Bit(v), ++i;
             shot.params.camera = &cameraSlots;
+        } else if (!std::strcmp(a, "--shown")) {
+            shot.shown = true;
         } else if (!std::strcmp(a, "--report")) {
             shot.report = true;
         } else if (!std::strcmp(a, "--window")) {
@@ -230,7 +240,7 @@ int main(int argc, char** argv) {
         ok &= Render(s, allDir + QStringLiteral("/page%1").arg(page, 2, 10, QLatin1Char('0')) +
                             suffix);
     }
-    for (int kind = 0; kind <= 20; ++kind) {
+    for (int kind = 0; kind <= 24; ++kind) {
         if (!PopupClassName(kind))
             continue;
         Shot s = shot;

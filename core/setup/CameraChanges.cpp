@@ -26,8 +26,13 @@ CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<
     : cameras_(std::move(cameras)), changes_(PlanCameraChanges(cameras_)),
       addSlots_(std::move(addSlots)) {}
 
+CameraChangeRun::CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<CameraChange> plan,
+                                 std::vector<int> addSlots)
+    : cameras_(std::move(cameras)), changes_(std::move(plan)), addSlots_(std::move(addSlots)),
+      explicitSlots_(true) {}
+
 int CameraChangeRun::Slot(int n) const {
-    if (addSlots_.empty())
+    if (addSlots_.empty() && !explicitSlots_)
         return firstNumber_ + n;
     return n < static_cast<int>(addSlots_.size()) ? addSlots_[static_cast<size_t>(n)] : -1;
 }
@@ -47,20 +52,32 @@ std::vector<CameraChange> CameraChangeRun::Run(CNvrDevice& device, const Recorde
         }
         if (change.kind != CameraChange::Add)
             continue;
+        change.slot = number; // where it now sits
         ++added_;
         // The add wrote over that slot. A delete of it that failed is still reported for this
         // run, but not tried again: it would now remove the camera just added.
         for (CameraChange& other : changes_)
-            if (other.kind == CameraChange::Delete && other.record == number)
+            if (other.kind == CameraChange::Delete && other.Target() == number)
                 other.done = true;
     }
     return failed;
 }
 
+std::vector<CameraChange> CameraChangeRun::TakeNewlyDone() {
+    taken_.resize(changes_.size(), false);
+    std::vector<CameraChange> out;
+    for (size_t i = 0; i < changes_.size(); ++i)
+        if (changes_[i].done && !changes_[i].dropped && !taken_[i]) {
+            taken_[i] = true;
+            out.push_back(changes_[i]);
+        }
+    return out;
+}
+
 void CameraChangeRun::DropAdd(int record) {
     for (CameraChange& change : changes_)
-        if (change.kind == CameraChange::Add && change.record == record)
-            change.done = true;
+        if (change.kind == CameraChange::Add && change.record == record && !change.done)
+            change.done = change.dropped = true;
     // No longer wanted on the recorder: what is read back afterwards must not expect it.
     if (record >= 0 && static_cast<size_t>(record) < cameras_.size())
         cameras_[static_cast<size_t>(record)].selected = 0;
@@ -81,7 +98,7 @@ bool CameraChangeRun::RunOne(CNvrDevice& device, const RecorderLogin& recorder,
     bool started = false;
     if (change.kind == CameraChange::Delete) {
         started = device.DeleteCamera(recorder.host, recorder.port, recorder.user,
-                                      recorder.password, change.record);
+                                      recorder.password, change.Target());
     } else {
         if (Slot(added_) < 0)
             return false;

@@ -14,8 +14,11 @@ class CNvrDevice;
 
 struct CameraChange {
     enum Kind { Delete, Add } kind = Add;
-    int record = 0; // index into the camera list; also the avdevid of a delete
+    int record = 0; // index into the camera list; also the avdevid of a delete without a slot
     bool done = false;
+    int slot = -1; // a delete's avdevid when the plan knows (or guesses) it; an add's once done
+    bool dropped = false; // an add given up (DropAdd): done with, never sent
+    int Target() const { return slot >= 0 ? slot : record; }
 };
 
 // Deletes (for records the recorder has, "1" in their added flag, that are not selected) and
@@ -39,6 +42,9 @@ public:
     // Adds into the given slots instead (CameraTable.h chooses them): the n-th add that succeeds
     // takes addSlots[n]; an add with no slot left fails without a request.
     CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<int> addSlots);
+    // Runs a plan made elsewhere (CameraPagePlan.h): its deletes name their slots.
+    CameraChangeRun(std::vector<CameraRecord> cameras, std::vector<CameraChange> plan,
+                    std::vector<int> addSlots);
 
     // Runs every change not yet done. An add's avdevid is `firstNumber` plus the number of
     // cameras added so far (earlier runs included), or the next of `addSlots`: a failed add
@@ -53,6 +59,9 @@ public:
     std::vector<int> PendingAdds() const;
 
     const std::vector<CameraChange>& Changes() const { return changes_; }
+    // The changes the recorder took since the last call (each handed out once; dropped adds
+    // are not among them).
+    std::vector<CameraChange> TakeNewlyDone();
     const std::vector<CameraRecord>& Cameras() const { return cameras_; }
     int Added() const { return added_; }
 
@@ -65,6 +74,8 @@ private:
     int Slot(int n) const;
 
     int firstNumber_ = 0;
-    std::vector<int> addSlots_; // empty: numbered from firstNumber_
+    std::vector<int> addSlots_; // empty (and not explicit): numbered from firstNumber_
+    bool explicitSlots_ = false;  // the adds have these slots and no others
     int added_ = 0;
+    std::vector<bool> taken_; // which changes TakeNewlyDone has handed out
 };

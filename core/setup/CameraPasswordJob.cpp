@@ -10,31 +10,37 @@
 namespace {
 constexpr const char* kCameraUser = "admin";
 
-bool OverAccountCommands(CameraPasswordMode mode, const CameraRecord& camera,
+using Outcome = CameraPasswordOutcome;
+
+Outcome OverAccountCommands(CameraPasswordMode mode, const CameraRecord& camera,
                          const std::string& host, const std::string& password,
                          const CDeviceSearch& search, CommandChannel& channel,
                          std::stop_token stop, const CameraPasswordTiming& timing) {
     const int adapter = search.FindByAddress(host);
     if (adapter < 0 || !channel.OpenChannel(search.AdapterAddress(adapter)))
-        return false;
+        return Outcome::NoAnswer;
     const bool verify = mode == CameraPasswordMode::Verify;
     const bool sent =
         verify ? channel.VerifyAccount(host, camera.mac, kCameraUser, password, timing.udpPort)
                : channel.SetAccountPassword(host, camera.mac, kCameraUser, camera.password,
                                             password, timing.udpPort);
     if (!sent)
-        return false;
+        return Outcome::NoAnswer;
     for (int i = 0; i < timing.maxPolls; ++i) {
         const int summary = verify ? channel.VerifySummary() : channel.SetSummary();
         if (summary != 0 || !SleepUnlessStopped(stop, timing.pollInterval))
             break;
     }
-    if (channel.State() != CHANNEL_READY)
-        return false;
-    return verify ? channel.Result() == 1 : true;
+    const int state = channel.State();
+    if (state == CHANNEL_READY)
+        return !verify || channel.Result() == 1 ? Outcome::Accepted : Outcome::Refused;
+    // Once the request is out, FAILED is the camera's own negative answer.
+    if (state == CHANNEL_FAILED)
+        return Outcome::Refused;
+    return Outcome::NoAnswer;
 }
 
-bool OverHttp(CameraPasswordMode mode, const CameraRecord& camera, const std::string& host,
+Outcome OverHttp(CameraPasswordMode mode, const CameraRecord& camera, const std::string& host,
               const std::string& password, const CDeviceSearch& search, CNvrDevice& device,
               std::stop_token stop, const CameraPasswordTiming& timing) {
     // The port of the camera's own search record wins; an address with a port names it too.
@@ -54,10 +60,18 @@ bool OverHttp(CameraPasswordMode mode, const CameraRecord& camera, const std::st
         return device.State();
     };
     if (!start())
-        return false;
+        return Outcome::NoAnswer;
     const int state = wait();
+    const int status = state == CHANNEL_WAITING ? 0 : device.LastStatus();
     device.StopCommand();
-    return state == CHANNEL_READY;
+    if (state == CHANNEL_READY)
+        return Outcome::Accepted;
+    if (status == 0)
+        return Outcome::NoAnswer; // still waiting after the last poll, or no reply at all
+    // A create's reply without the new password in it is a refusal too.
+    if (status == 401 || status == 403 || (status / 100 == 2))
+        return Outcome::Refused;
+    return Outcome::Failed;
 }
 } // namespace
 
@@ -65,9 +79,18 @@ bool RunCameraPasswordJob(CameraPasswordMode mode, const CameraRecord& camera,
                           const std::string& password, const CDeviceSearch& search,
                           CNvrDevice& device, std::stop_token stop,
                           CameraPasswordTiming timing) {
+    return RunCameraPasswordCheck(mode, camera, password, search, device, stop,
+                                  std::move(timing)) == CameraPasswordOutcome::Accepted;
+}
+
+CameraPasswordOutcome RunCameraPasswordCheck(CameraPasswordMode mode, const CameraRecord& camera,
+                                             const std::string& password,
+                                             const CDeviceSearch& search, CNvrDevice& device,
+                                             std::stop_token stop,
+                                             CameraPasswordTiming timing) {
     const std::string host = SplitCameraAddress(camera.address).host;
     if (!timing.whyRefused(host).empty())
-        return false;
+        return CameraPasswordOutcome::NotAllowed;
     if (UsesDiscoveryProtocol(camera))
         return OverAccountCommands(mode, camera, host, password, search, device.Channel(), stop,
                                    timing);

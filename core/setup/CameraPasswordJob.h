@@ -22,9 +22,24 @@ struct CameraPasswordTiming {
     SecretTargetRule whyRefused = [](const std::string& a) { return WhyNoSecretTo(a); };
 };
 
+// How a check or change ended, as the person is to be told.
+enum class CameraPasswordOutcome {
+    Accepted,   // the camera took the password
+    Refused,    // it answered: wrong password, or it did not take the new one
+    NoAnswer,   // no reply in time (or the connection went): not a judgement of the password
+    Failed,     // it answered with an error of its own
+    NotAllowed, // nothing was sent: no password may go to its address (SecretTarget.h)
+};
+
 // `password` is the typed one (verify) or the new one (create; the camera's reported password is
-// the old one). True when the camera accepted it; false, with nothing sent, for a camera whose
-// address may not receive a password (SecretTarget.h).
+// the old one).
+CameraPasswordOutcome RunCameraPasswordCheck(CameraPasswordMode mode, const CameraRecord& camera,
+                                             const std::string& password,
+                                             const CDeviceSearch& search, CNvrDevice& device,
+                                             std::stop_token stop,
+                                             CameraPasswordTiming timing = {});
+
+// The same, true only when the camera accepted the password.
 bool RunCameraPasswordJob(CameraPasswordMode mode, const CameraRecord& camera,
                           const std::string& password, const CDeviceSearch& search,
                           CNvrDevice& device, std::stop_token stop,

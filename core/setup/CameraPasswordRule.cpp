@@ -9,5 +9,5 @@ bool KeepsCameraPasswordRule(std::string_view password) {
         if ((c & 0xC0) != 0x80)
             ++characters;
     }
-    return characters >= 6 && characters <= 30;
+    return characters >= 6 && characters <= static_cast<size_t>(kMaxCameraPasswordLength);
 }

@@ -4,4 +4,6 @@
 
 #include <string_view>
 
+inline constexpr int kMaxCameraPasswordLength = 30;
+
 bool KeepsCameraPasswordRule(std::string_view password);

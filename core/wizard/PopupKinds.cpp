@@ -21,6 +21,7 @@ constexpr KindRow kKinds[] = {
     {POPUP_NET_ALARM, "CNetAlarmPage", PopupResultRule::AsPopup},
     {POPUP_NO_DEVICE, "CNoDevicePage", PopupResultRule::AsPopup},
     {POPUP_ERROR, "CErrorPage", PopupResultRule::AlwaysCancel},
+    {POPUP_CAMERA_REMOVE, "CCameraRemovePage", PopupResultRule::AsPopup},
 };
 
 const KindRow* Find(int kind) {

@@ -13,6 +13,7 @@ enum PopupKind {
     POPUP_NET_ALARM = 12,
     POPUP_NO_DEVICE = 13,
     POPUP_ERROR = 14,
+    POPUP_CAMERA_REMOVE = 21, // asks before cameras are removed from the recorder
 };
 
 enum class PopupResultRule { AsPopup, AlwaysOk, AlwaysCancel, UnknownKind };

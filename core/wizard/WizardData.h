@@ -4,6 +4,7 @@
 
 #include "core/net/CameraRecord.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,24 @@ struct CWizardData {
     std::vector<std::unique_ptr<CameraRecord>> cameras;
     std::string cloudEmail;
     std::string cloudPassword;
+
+    // The recorder slot (avdevid) of each camera this wizard added, by MAC in lower case: the
+    // recorder never tells, and a removal must aim at the right one.
+    std::map<std::string, int> cameraSlots;
+    // What this run did, for the summary ("model (address)" per camera). Empty: nothing.
+    std::vector<std::string> camerasAdded;
+    std::vector<std::string> camerasRemoved;
+    std::string timeZoneSet;  // the zone written to the recorder
+    std::string drivesMade;   // what a format made ("RAID 1 of HD1 and HD2", "HD1"); empty: kept
+    int cloudChoice = 0;      // 0 not offered, 1 signed in, 2 signed up, 3 declined
+
+    // Page 13's form across Back and Next; its passwords are wiped when the wizard ends.
+    struct CloudDraft {
+        bool kept = false;
+        int mode = 1;
+        bool terms = false;
+        std::string email, password, confirm, first, last;
+    } cloudDraft;
 
     // The camera at an index, or nullptr when out of range.
     const CameraRecord* CameraAt(int index) const {

@@ -16,6 +16,8 @@
 #include "ui/controls/Preview.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -269,8 +271,22 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
         log.Picture("cameras-ticked");
         if (!Preview(d, log, blankHttp))
             return false;
-        // The recorder's old camera (10.77.0.25) stays unticked: Next removes it.
-        return d.Click(QStringLiteral("Next")) && d.WaitForPage(13, 60s);
+        // The recorder's old camera (10.77.0.25) is listed ticked, as on the recorder; unticked,
+        // Next asks before removing it, naming it, and removes it on "Remove".
+        const auto rows = CameraRows(d);
+        const int old = RowOf(rows, "10.77.0.25:8080");
+        QWidget* list = d.Find(QStringLiteral("Add your camera(s)"));
+        if (old < 0 || !rows[static_cast<size_t>(old)].checked || !list) {
+            std::string seen;
+            for (const CamRow& r : rows)
+                seen += " " + r.address.toStdString() + (r.checked ? "[x]" : "[ ]");
+            d.Fail("the recorder's own camera is not listed ticked:" + seen);
+            return false;
+        }
+        return d.ClickAt(list, rows[static_cast<size_t>(old)].box) &&
+               d.Click(QStringLiteral("Next")) &&
+               d.WaitForText(QStringLiteral("KCM-7700X (10.77.0.25:8080)"), 10s, true) &&
+               d.Click(QStringLiteral("Remove")) && d.WaitForPage(13, 60s);
     });
 
     c.email = "new.owner@example.com";
@@ -291,7 +307,28 @@ void DemoScript(WizardDriver& d, StepLog& log, Choices& c) {
     });
 
     log.Step("summary", [&] {
-        return d.WaitForText(QString::fromStdString(c.email), 3s, true) &&
+        // What was done is told: the removed camera by name, the layout made; the passwords
+        // only after "Show passwords".
+        if (!d.WaitForText(QString::fromStdString(c.email), 3s, true) ||
+            !d.WaitForText(QStringLiteral("Formatted: RAID 1 (HD1 + HD2)"), 3s, true))
+            return false;
+        if (d.Visible(QString::fromStdString(c.adminPassword))) {
+            d.Fail("the recorder's password is shown before it was asked for");
+            return false;
+        }
+        if (!d.Click(QStringLiteral("Show passwords")) ||
+            !d.WaitForText(QString::fromStdString(c.adminPassword), 3s))
+            return false;
+        // The camera rows are further down the table: scrolled to, as a person scrolls.
+        d.OnUi([] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* area = qobject_cast<QScrollArea*>(w); area && area->isVisible())
+                    for (auto* label : area->findChildren<QLabel*>())
+                        if (label->text() == QStringLiteral("KCM-7700X (10.77.0.25:8080)"))
+                            area->ensureWidgetVisible(label);
+            return true;
+        });
+        return d.WaitForText(QStringLiteral("KCM-7700X (10.77.0.25:8080)"), 3s, true) &&
                d.Click(QStringLiteral("GO TO NVR")) && d.Click(QStringLiteral("FINISH"));
     });
 }

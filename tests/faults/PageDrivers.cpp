@@ -22,6 +22,7 @@
 #include "ui/controls/ResourceIds.h"
 #include "ui/pages/CameraPwd2Page.h"
 #include "ui/pages/CameraPwdPage.h"
+#include "ui/pages/CameraRemovePage.h"
 #include "ui/pages/CameraSearchDlg.h"
 #include "ui/pages/ErrorPage.h"
 #include "ui/pages/HddFormatDlg.h"
@@ -358,6 +359,14 @@ private:
             *applied = Clock::now();
             QTest::mouseClick(popup->ApplyButton(), Qt::LeftButton);
             QPointer<CCameraPwdPage> open = popup;
+            // An impatient person presses Apply again (and Enter) while the camera is asked.
+            if (s_.row.value("twice", false)) {
+                QTest::qWait(200);
+                if (open && open->ApplyButton()->isEnabled())
+                    Fail("Apply stays enabled while the camera is checked");
+                QTest::mouseClick(open->ApplyButton(), Qt::LeftButton);
+                QTest::keyClick(open->PasswordBox(), Qt::Key_Return);
+            }
             WaitUntil([&] { return !open || !open->isVisible() || !open->ErrorText().isEmpty(); },
                       Bound() + 2000);
             if (open && open->isVisible()) {
@@ -415,9 +424,43 @@ private:
             return Fail("could not tick " + camera + ": " + ticked);
         if (step == "preview")
             return Preview(list, camera);
+        // Cameras the person unticks (the recorder's own among them), and how they answer the
+        // question that names what would be removed.
+        for (const std::string& address : s_.row.value("untick", std::vector<std::string>{}))
+            if (const int row = RowOf(list, address); row >= 0 && list->RowAt(row).checked)
+                list->ClickBox(row);
+        std::string asked;
+        WhenShown<CCameraRemovePage>([&](CCameraRemovePage* question) {
+            asked = question->Names().toStdString();
+            QTest::mouseClick(s_.row.value("remove", false) ? question->RemoveButton()
+                                                            : question->KeepButton(),
+                              Qt::LeftButton);
+        });
         start = Clock::now();
         QTest::mouseClick(page->NextButton(), Qt::LeftButton); // returns after both panels
-        Observe(start, [&] { return PageOr(12, "no message"); });
+        auto seen = [&] {
+            const std::string now = PageOr(12, "no message");
+            return asked.empty() ? now : "asked: " + asked + "; " + now;
+        };
+        Observe(start, seen);
+        if (Opt("then") != "back-next" || host_->ShownPageNumber() != 13)
+            return;
+        // Back to the cameras and on again: what was added must still be ticked, and Next must
+        // leave the recorder as it is.
+        QTest::mouseClick(ButtonWithId(host_->ShownPage(), IDC_BACK), Qt::LeftButton);
+        if (!WaitUntil([&] { return host_->ShownPageNumber() == 12; }, 5000))
+            return Fail("Back from page 13 did not reach the cameras");
+        page = Shown<CCameraSearchDlg>();
+        list = page->List();
+        if (!WaitUntil([&] { return !page->Scanning() && list->RowCount() > 0; }, 20000))
+            return Fail("the cameras were not listed again");
+        std::string ticks;
+        for (int i = 0; i < list->RowCount(); ++i)
+            if (list->RowAt(i).checked)
+                ticks += (ticks.empty() ? "" : " ") + list->RowAt(i).address.toStdString();
+        start = Clock::now();
+        QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+        Observe(start, [&] { return "ticked " + ticks + "; " + PageOr(12, "no message"); });
     }
     void Preview(CCamListCtrl* list, const std::string& camera) {
         auto start = Clock::now();
@@ -469,6 +512,17 @@ private:
             // The tick reaches the page as a posted message; Next stays off until then.
             if (!WaitUntil([&] { return page->NextButton()->isEnabled(); }, 3000))
                 return Fail("ticking the terms did not enable Next");
+        }
+        if (Opt("then") == "back-next") {
+            // Back to the cameras and forward again: the form must be as it was left.
+            QTest::mouseClick(ButtonWithId(page, IDC_BACK), Qt::LeftButton);
+            if (!WaitUntil([&] { return host_->ShownPageNumber() == 12; }, 5000))
+                return Fail("Back from page 13 did not leave it");
+            PostWizMessage(host_, WM_WIZ_NAVIGATE, NAV_NEXT);
+            if (!WaitUntil([&] { return host_->ShownPageNumber() == 13; }, 5000))
+                return Fail("page 13 not reached again");
+            page = Shown<CMyquenorServiceDlg>();
+            page->SetTiming(quick);
         }
         auto start = Clock::now();
         QTest::mouseClick(page->NextButton(), Qt::LeftButton); // returns after the sequence

@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER_KEYS = {"name", "page", "step", "expect", "bound", "state", "buttons", "bays", "camera",
-               "password", "email", "then"}
+               "password", "email", "then", "untick", "remove", "twice"}
 WORLD_KEYS = {"device", "faults", "recorder", "cameras", "cloud"}
 
 
@@ -109,7 +109,7 @@ def table(rows, results):
             faults = faults or f"certificate {row['cloud']['certificate']}"
         verdict = "skipped" if r.get("skipped") else ("pass" if not r["failures"] else
                                                        "FAIL: " + "; ".join(r["failures"]))
-        cell = lambda s: str(s).replace("|", "\\|")
+        cell = lambda s: str(s).replace("|", "\\|").replace("\n", "<br>")
         lines.append(f"| {row['name']} | {row['page']} | {cell(faults)} | {cell(row['expect'])} | "
                      f"{cell(r['seen'])} | {r['seconds']:.1f} | {row['bound']} | "
                      f"{cell(verdict)} |")

@@ -60,7 +60,7 @@ std::vector<Surface> AllSurfaces() {
     std::vector<Surface> all;
     for (int page = 1; page <= 14; ++page)
         all.push_back({"page " + std::to_string(page), page});
-    for (int kind = 0; kind <= 20; ++kind)
+    for (int kind = 0; kind <= 24; ++kind)
         if (PopupClassName(kind))
             all.push_back({"pop-up " + std::to_string(kind), 3, kind});
     all.push_back({"About box", 1, 0, true});

@@ -1,5 +1,6 @@
 // The cloud service page offscreen, without a network: the three layouts, the terms box gating
-// Next, the local e-mail and password rules with their marks, and declining the service.
+// Next, the local e-mail and password rules with their marks, declining the service, and the
+// form kept across Back.
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "tests/gui/NoNetwork.h"
@@ -115,5 +116,41 @@ TEST_F(CloudPageTest, DecliningClearsAccessAndGoesOnWithoutARequest) {
     EXPECT_NE(host_->ShownPageNumber(), 13); // the page was shown directly: Next leaves it
     EXPECT_EQ(host_->Device().State(), 0);
     EXPECT_TRUE(host_->Data().cloudEmail.empty());
+}
+} // namespace
+
+namespace {
+TEST_F(CloudPageTest, TheFormOutlivesBackAndItsPasswordsOutliveNothing) {
+    page_->ChooseMode(2);
+    page_->EmailField()->setText("kept@example.com");
+    page_->PasswordField()->setText("Fresh!pass9");
+    page_->ConfirmField()->setText("Fresh!pass9");
+    page_->FirstNameField()->setText("Zoë");
+    Tick();
+    CAmbelButton* back = nullptr;
+    for (auto* b : page_->findChildren<CAmbelButton*>())
+        if (b->ControlId() == IDC_BACK)
+            back = b;
+    ASSERT_NE(back, nullptr);
+    back->click();
+    // Shown on its own here, the page has nowhere to go back to: built anew, as the way back
+    // and on again builds it.
+    host_->ShowPage(13);
+    QApplication::processEvents();
+    auto* again = qobject_cast<CMyquenorServiceDlg*>(host_->ShownPage());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->EmailField()->text(), "kept@example.com");
+    EXPECT_EQ(again->PasswordField()->text(), "Fresh!pass9");
+    EXPECT_EQ(again->ConfirmField()->text(), "Fresh!pass9");
+    EXPECT_EQ(again->FirstNameField()->text(), "Zoë");
+    EXPECT_TRUE(again->TermsBox()->isChecked());
+    EXPECT_TRUE(again->FirstNameField()->isVisible()) << "the sign-up option is chosen again";
+    // Declining the service ends the page: the typed passwords are kept nowhere after it.
+    again->ChooseMode(3);
+    again->NextButton()->click();
+    QApplication::processEvents();
+    const CWizardData::CloudDraft& draft = host_->Data().cloudDraft;
+    EXPECT_FALSE(draft.kept);
+    EXPECT_TRUE(draft.password.empty() && draft.confirm.empty());
 }
 } // namespace

@@ -74,18 +74,28 @@ protected:
     CInterDialog* host_ = nullptr;
 };
 
-TEST_F(SummaryPageTest, TableListsRecorderCloudAccountAndCameras) {
+TEST_F(SummaryPageTest, TableTellsEveryStepWithPasswordsMaskedUntilShown) {
+    host_->Data().camerasAdded = {"KCM-5600X (10.77.0.21)"};
     CSummaryDlg* page = Show();
     ASSERT_NE(page, nullptr);
     QStringList texts = page->TableTexts();
     EXPECT_TRUE(texts.contains("10.77.0.10"));
-    EXPECT_TRUE(texts.contains("Secret&12"));
-    EXPECT_TRUE(texts.contains("KCM-5600X"));
-    EXPECT_FALSE(texts.contains("KCM-3310X")); // only the cameras that were added
-    EXPECT_FALSE(texts.contains("myquenor")); // no cloud account: no cloud section
+    EXPECT_FALSE(texts.join('|').contains("Secret&12")) << "masked until asked";
+    EXPECT_TRUE(texts.contains("KCM-5600X (10.77.0.21)"));
+    EXPECT_FALSE(texts.join('|').contains("KCM-3310X")); // seen, never added
+    // Nothing else was done, and the summary says so instead of leaving boxes empty.
+    EXPECT_TRUE(texts.contains("Not changed")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Kept as they were (not formatted)"));
+    EXPECT_TRUE(texts.contains("None")); // no camera removed
+    EXPECT_TRUE(texts.contains("Skipped: the NVR does not offer it"));
+    QTest::mouseClick(page->ShowButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->TableTexts().contains("Secret&12"));
+    QTest::mouseClick(page->ShowButton(), Qt::LeftButton);
+    EXPECT_FALSE(page->TableTexts().join('|').contains("Secret&12"));
 
     host_->Data().cloudEmail = "me+cam@example.com";
     host_->Data().cloudPassword = "Cloud&Pass1";
+    host_->Data().cloudChoice = 1;
     host_->ShowPage(14);
     QApplication::processEvents();
     page = qobject_cast<CSummaryDlg*>(host_->ShownPage());
@@ -93,7 +103,27 @@ TEST_F(SummaryPageTest, TableListsRecorderCloudAccountAndCameras) {
     texts = page->TableTexts();
     EXPECT_TRUE(texts.contains("myquenor"));
     EXPECT_TRUE(texts.contains("me+cam@example.com"));
-    EXPECT_TRUE(texts.contains("Cloud&Pass1"));
+    EXPECT_FALSE(texts.join('|').contains("Cloud&Pass1"));
+    page->ShowPasswords(true);
+    EXPECT_TRUE(page->TableTexts().contains("Cloud&Pass1"));
+}
+
+TEST_F(SummaryPageTest, SaveWritesAPrivateFileWithWhatWasDone) {
+    host_->Data().camerasAdded = {"KCM-5600X (10.77.0.21)"};
+    const std::string path = home_ + "/summary.txt";
+    CSummaryDlg::SetPathChooser([&](QWidget*) { return QString::fromStdString(path); });
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->SaveButton(), Qt::LeftButton);
+    CSummaryDlg::SetPathChooser({});
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Secret&12"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("KCM-5600X (10.77.0.21)"), std::string::npos);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(PopupBroker::Requests().empty());
 }
 
 TEST_F(SummaryPageTest, GoToNvrOpensTheRecorderAndTellsWhenItCannot) {

@@ -230,6 +230,40 @@ TEST_F(CameraJobsTest, HttpCameraVerifyAndCreate) {
     EXPECT_EQ(recorder.Requests().size(), asked);
 }
 
+TEST_F(CameraJobsTest, HttpCameraOutcomesTellSilenceFromRefusal) {
+    // What the person is told depends on this: a wrong password, a camera that said nothing,
+    // and a camera that failed on its own must not read alike.
+    CDeviceSearch search;
+    CameraPasswordTiming timing;
+    timing.pollInterval = 5ms;
+    timing.whyRefused = [](const std::string&) { return std::string(); }; // loopback peers
+    const CameraRecord cam =
+        Camera("127.0.0.1:" + std::to_string(recorder.Port()), "m", "0", 0, "old");
+    const std::string set = "/system.cgi?AdminID=admin&AdminPassword=newpw1&ConfigReboot=No";
+    recorder.Answer("/userlist.cgi?", {{401, ""}, {500, "oops"}});
+    recorder.Answer(set, {{200, "AdminPassword=other\r\n"}});
+    struct Case {
+        const char* name;
+        CameraPasswordMode mode;
+        CameraRecord camera;
+        CameraPasswordOutcome expected;
+    };
+    CameraRecord silent = cam;
+    silent.address = "127.0.0.1:1"; // nothing listens there
+    const Case cases[] = {
+        {"wrong password", CameraPasswordMode::Verify, cam, CameraPasswordOutcome::Refused},
+        {"camera error", CameraPasswordMode::Verify, cam, CameraPasswordOutcome::Failed},
+        {"new password not taken", CameraPasswordMode::Create, cam, CameraPasswordOutcome::Refused},
+        {"no answer", CameraPasswordMode::Verify, silent, CameraPasswordOutcome::NoAnswer},
+    };
+    for (const Case& c : cases) {
+        const std::string password = c.mode == CameraPasswordMode::Create ? "newpw1" : "pw";
+        EXPECT_EQ(RunCameraPasswordCheck(c.mode, c.camera, password, search, device, {}, timing),
+                  c.expected)
+            << c.name;
+    }
+}
+
 TEST_F(CameraJobsTest, CamerasAreAskedThePlainWayAfterADigestRecorder) {
     // The recorder wants Digest: the controller learns that on the portal read.
     const std::string portal = "status=0\r\naccess=0\r\nportal_url=\r\nportal_number=\r\n"

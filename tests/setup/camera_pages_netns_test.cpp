@@ -122,6 +122,10 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     const int admin = RowOf(list, "10.77.0.44");
     ASSERT_EQ(old, 0); // the recorder's avdevid 0 is the first line
     ASSERT_TRUE(blank >= 0 && secured >= 0 && udp >= 0 && admin >= 0);
+    // The recorder's own camera is shown ticked and marked as on it.
+    EXPECT_TRUE(list->RowAt(old).checked);
+    EXPECT_TRUE(list->RowAt(old).onRecorder);
+    EXPECT_FALSE(list->RowAt(secured).onRecorder);
     // Reported with the admin account: the preview icon is there before any password step.
     EXPECT_TRUE(list->RowAt(admin).passwordKnown);
     EXPECT_FALSE(list->RowAt(secured).passwordKnown);
@@ -164,14 +168,14 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     list->ClickBox(admin);
     ASSERT_TRUE(WaitUntil([&] { return list->RowAt(admin).checked; }));
     EXPECT_EQ(PopupBroker::Requests().size(), popupsBefore);
-    EXPECT_EQ(list->CheckedCount(), 4);
+    EXPECT_EQ(list->CheckedCount(), 5);
 
     // Rescan keeps the ticks and the confirmed passwords (by MAC).
     QTest::mouseClick(page->RescanButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return page->Scanning(); }));
     ASSERT_TRUE(WaitUntil([&] { return list->RowCount() == 5 && !page->Scanning(); }));
-    EXPECT_EQ(list->CheckedCount(), 4);
-    EXPECT_FALSE(list->RowAt(old).checked);
+    EXPECT_EQ(list->CheckedCount(), 5);
+    EXPECT_TRUE(list->RowAt(old).checked);
     EXPECT_TRUE(list->RowAt(secured).checked);
     EXPECT_TRUE(list->RowAt(blank).passwordKnown);
 
@@ -196,13 +200,21 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     EXPECT_NE(first, later);
     EXPECT_GE(Camera("secured")["snapshots"].get<int>() - snapshotsBefore, 3);
 
-    // Next: the old camera is removed, the refused add is reported, the others are added.
+    // Next: the old camera, unticked, is removed after the question that names it; the refused
+    // add is reported, the others are added.
+    list->ClickBox(old);
+    EXPECT_FALSE(list->RowAt(old).checked);
     PopupBroker::SetAnswer(POPUP_ERROR, {IDCANCEL, {}});
+    PopupBroker::SetAnswer(POPUP_CAMERA_REMOVE, {IDOK, {}});
+    PopupBroker::ClearRequests();
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !page->Busy() && !page->ChangeFailures().isEmpty(); },
                           60000));
     EXPECT_EQ(host_->ShownPageNumber(), 12); // the wizard does not go on claiming it
     EXPECT_EQ(page->ChangeFailures().trimmed(), QStringLiteral("KCM-2020 (10.77.0.44)"));
+    ASSERT_FALSE(PopupBroker::Requests().empty());
+    EXPECT_EQ(PopupBroker::Requests()[0].kind, POPUP_CAMERA_REMOVE);
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("(10.77.0.45)"));
     EXPECT_EQ(host_->Cloud().access, "1");
     const nlohmann::json recorder = State()["recorders"][0];
     std::map<std::string, std::string> table;
@@ -218,6 +230,7 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     // succeeded is sent twice, and the wizard moves on.
     list->ClickBox(admin);
     EXPECT_FALSE(list->RowAt(admin).checked);
+    PopupBroker::ClearRequests();
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() != 12; }, 60000));
     const nlohmann::json after = State();
@@ -229,6 +242,8 @@ TEST_F(CameraPagesNetns, PasswordsPreviewAndNextReachTheDevices) {
     }
     EXPECT_EQ(adds, 3); // accepted ones only: refusals and 401 challenges do not count
     EXPECT_EQ(deletes, 1);
+    for (const auto& r : PopupBroker::Requests())
+        EXPECT_NE(r.kind, POPUP_CAMERA_REMOVE) << "the removal done already is not asked again";
     EXPECT_EQ(after["recorders"][0]["cameras"].size(), 3u);
 }
 

@@ -125,8 +125,11 @@ QString CCamListCtrl::AccessibleRowName(int row) const {
     const QString name = QStringLiteral("%1, %2, %3 %4")
                              .arg(row + 1)
                              .arg(r.model, UiText("IP Address", "IP Address"), r.address);
-    return r.unusable.isEmpty() ? name : name + QStringLiteral(", ") + r.unusable;
+    const QString held = r.onRecorder ? name + QStringLiteral(", ") + OnRecorderText() : name;
+    return r.unusable.isEmpty() ? held : held + QStringLiteral(", ") + r.unusable;
 }
+
+QString CCamListCtrl::OnRecorderText() { return UiText("cam_05", "On NVR"); }
 
 QRect CCamListCtrl::AccessibleRowRect(int row) const {
     return QRect(0, RowTop(row), width(), kRowHeight);
@@ -199,6 +202,20 @@ void CCamListCtrl::paintEvent(QPaintEvent*) {
             p.drawPolygon(QPolygonF({QPointF(icon.left() + 14, icon.center().y()),
                                      QPointF(icon.right(), icon.top() + 3),
                                      QPointF(icon.right(), icon.bottom() - 3)}));
+        }
+        if (row.onRecorder) {
+            // A small badge in the first column: this one is on the recorder already.
+            const QRect cell = CellRect(i, 0).adjusted(6, 10, -4, -10);
+            QFont small = ControlStyle::ControlFont(11, true, ControlStyle::FarEastNow());
+            p.save();
+            p.setFont(small);
+            p.setPen(QPen(blue, 1));
+            p.setBrush(QColor(0xE8, 0xF6, 0xFB));
+            p.drawRoundedRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            const QString badge = OnRecorderText();
+            p.drawText(cell, Qt::AlignCenter,
+                       p.fontMetrics().elidedText(badge, Qt::ElideRight, cell.width() - 4));
+            p.restore();
         }
         p.setPen((!row.checked && full) || !row.unusable.isEmpty() ? QColor::fromRgba(kGreyText)
                                                                     : QColor(Qt::black));

@@ -32,6 +32,7 @@ public:
         bool checked = false;
         bool passwordKnown = false;
         QString unusable; // why no password may go to it (shown, never ticked); empty when it may
+        bool onRecorder = false; // the recorder holds it: marked in the first column
     };
 
     explicit CCamListCtrl(QWidget* page);
@@ -52,6 +53,8 @@ public:
     // Clicks a row's box or preview icon as the mouse does.
     void ClickBox(int index);
     void ClickPreview(int index);
+    // The mark of a camera the recorder holds.
+    static QString OnRecorderText();
 
     int AccessibleRowCount() const override { return RowCount(); }
     QAccessible::Role AccessibleRowRole() const override { return QAccessible::CheckBox; }

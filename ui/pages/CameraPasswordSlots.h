@@ -10,6 +10,6 @@
 struct CameraPasswordSlots {
     QString cameraName;       // shown in the prompt
     QString password;         // the text the user confirmed
-    int result = 0;           // 0 pending, 1 failed, 2 succeeded
+    int result = 0; // 0 pending, 1 refused, 2 succeeded, 3 no answer, 4 the camera's own error
     QPointer<QWidget> page;   // receives WM_CAM_VERIFY / WM_CAM_CREATE
 };

@@ -15,8 +15,7 @@ bool CCameraPwd2Page::CheckEntries() {
         return false;
     }
     if (!KeepsCameraPasswordRule(password_->text().toStdString())) {
-        ShowError(UiText("camsearch_09", "The password must be between 6-30 characters; not "
-                                         "contain special characters: (/), (:), (&),(space)."));
+        ShowError(RuleText());
         return false;
     }
     return true;
@@ -24,6 +23,8 @@ bool CCameraPwd2Page::CheckEntries() {
 
 int CCameraPwd2Page::RequestMessage() const { return WM_CAM_CREATE; }
 
-QString CCameraPwd2Page::FailureText() const {
-    return UiText("nvrpwd_06", "Failed to set account password");
+QString CCameraPwd2Page::FailureText(int result) const {
+    if (result == 1)
+        return UiText("nvrpwd_06", "Failed to set account password");
+    return CCameraPwdPage::FailureText(result);
 }

@@ -14,5 +14,5 @@ public:
 protected:
     bool CheckEntries() override;
     int RequestMessage() const override;
-    QString FailureText() const override;
+    QString FailureText(int result) const override;
 };

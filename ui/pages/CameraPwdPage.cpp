@@ -7,7 +7,9 @@
 #include "ui/controls/AmbelStatic.h"
 #include "ui/controls/AmbelStatic2.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/LoadingStatic.h"
 #include "ui/controls/ResourceIds.h"
+#include "core/setup/CameraPasswordRule.h"
 #include "ui/pages/CameraPasswordSlots.h"
 
 #include <QAccessible>
@@ -23,6 +25,7 @@ constexpr int kLabelHeight = 22;
 constexpr int kFieldHeight = 32;
 constexpr int kFieldStep = kLabelHeight + kFieldHeight + 12;
 constexpr QRgb kErrorRed = 0xFFE0301E;
+constexpr int kRuleHeight = 40; // the create page states its rule above Apply
 
 QString FieldStyle() {
     return QStringLiteral("QLineEdit{border:1px solid #C0C0C0;border-radius:4px;padding:0 8px;"
@@ -40,7 +43,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     const bool farEast = ControlStyle::FarEastNow();
     QRect panel = kPanel;
     if (create)
-        panel.setHeight(panel.height() + kFieldStep);
+        panel.setHeight(panel.height() + kFieldStep + kRuleHeight);
     SetPanel(panel);
     AddCloseCross(QPoint(panel.width() - 29, 15), IDCANCEL);
 
@@ -58,12 +61,19 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
 
     int top = 100;
     if (slots_) {
+        // A new password is capped where the rule ends (and the rule below says so); an
+        // existing one is taken whole, never cut.
+        const int cap = create ? kMaxCameraPasswordLength : 32767;
         password_ = AddField(top, create ? UiText("New Password", "New Password")
-                                         : UiText("Password", "Password"));
+                                         : UiText("Password", "Password"), cap);
         top += kFieldStep;
         if (create) {
-            confirm_ = AddField(top, UiText("Confirm New Password", "Confirm Password"));
+            confirm_ = AddField(top, UiText("Confirm New Password", "Confirm Password"), cap);
             top += kFieldStep;
+            // The rule comes before the first try, not only as the answer to a wrong one.
+            CAmbelStatic2* rule = AddText(QRect(kLeft, top - 10, kWidth, kRuleHeight), RuleText(), 12);
+            rule->SetTextColour(ControlStyle::kTextGrey);
+            top += kRuleHeight;
         }
     } else {
         // Opened on its own: there is no camera to check a password against.
@@ -77,6 +87,13 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     error_ = AddText(QRect(kLeft, top - 8, kWidth, 34), QString(), 13);
     error_->SetTextColour(kErrorRed);
     error_->setProperty("skarvelRole", static_cast<int>(QAccessible::AlertMessage));
+    const QString checking =
+        create ? UiText("cam_07", "Setting the password on the camera\u2026")
+               : UiText("cam_06", "Checking the password with the camera\u2026");
+    checking_ = new CLoadingStatic(this, checking);
+    checking_->setGeometry(kLeft, top - 8, kWidth, 34);
+    checking_->setAccessibleName(checking);
+    checking_->hide();
     top += 30;
 
     const QRect buttonRect((panel.width() - 140) / 2, top, 140, 43);
@@ -97,7 +114,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     }
 }
 
-QLineEdit* CCameraPwdPage::AddField(int top, const QString& label) {
+QLineEdit* CCameraPwdPage::AddField(int top, const QString& label, int maxLength) {
     auto* l = new CAmbelStatic(this, label);
     l->SetFontSize(14);
     l->SetTextColour(ControlStyle::kTextGrey);
@@ -108,9 +125,14 @@ QLineEdit* CCameraPwdPage::AddField(int top, const QString& label) {
     f->setStyleSheet(FieldStyle());
     f->setEchoMode(QLineEdit::Password);
     f->setAccessibleName(label);
-    f->setMaxLength(64);
+    f->setMaxLength(maxLength);
     f->setGeometry(kLeft, top + kLabelHeight, kWidth, kFieldHeight);
     return f;
+}
+
+QString CCameraPwdPage::RuleText() {
+    return UiText("camsearch_09", "The password must be between 6-30 characters; not contain "
+                                  "special characters: (/), (:), (&),(space).");
 }
 
 QString CCameraPwdPage::ErrorText() const { return error_ ? error_->Text() : QString(); }
@@ -119,21 +141,45 @@ void CCameraPwdPage::ShowError(const QString& text) { error_->SetText(text); }
 
 int CCameraPwdPage::RequestMessage() const { return WM_CAM_VERIFY; }
 
-QString CCameraPwdPage::FailureText() const {
-    return UiText("nvrpwd_05", "Incorrect password. Please try again.");
+QString CCameraPwdPage::FailureText(int result) const {
+    switch (result) {
+    case 3:
+        return UiText("cam_08", "The camera did not answer. Check that it is on and connected, "
+                                "then try again.");
+    case 4:
+        return UiText("cam_09", "The camera answered with an error. Please try again.");
+    default:
+        return UiText("nvrpwd_05", "Incorrect password. Please try again.");
+    }
+}
+
+void CCameraPwdPage::ShowChecking(bool on) {
+    if (apply_)
+        apply_->setEnabled(!on);
+    for (QLineEdit* f : {password_, confirm_})
+        if (f)
+            f->setReadOnly(on);
+    checking_->setVisible(on);
+    if (on) {
+        error_->SetText(QString());
+        checking_->StartTimer(120);
+    } else {
+        checking_->StopTimer();
+    }
 }
 
 void CCameraPwdPage::Apply() {
-    if (!slots_ || !slots_->page)
+    // One check at a time: a second press while the camera is asked changes nothing.
+    if (!slots_ || !slots_->page || pollTimer_)
         return;
     ShowError(QString());
     if (!CheckEntries())
         return;
     slots_->password = password_->text(); // an empty field sends an empty password
     slots_->result = 0;
+    ShowChecking(true);
     PostWizMessage(slots_->page, RequestMessage());
-    if (!pollTimer_)
-        pollTimer_ = startTimer(kPollMs);
+    pollTimer_ = startTimer(kPollMs);
 }
 
 void CCameraPwdPage::timerEvent(QTimerEvent* e) {
@@ -143,8 +189,9 @@ void CCameraPwdPage::timerEvent(QTimerEvent* e) {
         return;
     killTimer(pollTimer_);
     pollTimer_ = 0;
+    ShowChecking(false);
     if (slots_->result == 2)
         EndDialog(IDOK);
     else
-        ShowError(FailureText());
+        ShowError(FailureText(slots_->result));
 }

@@ -5,6 +5,7 @@
 #include "core/setup/CameraAddress.h"
 #include "core/setup/CameraLine.h"
 #include "core/setup/CameraListJob.h"
+#include "core/setup/CameraPagePlan.h"
 #include "core/setup/CameraPasswordJob.h"
 #include "core/setup/CameraTable.h"
 #include "core/setup/CameraTick.h"
@@ -168,6 +169,7 @@ void CCameraSearchDlg::StartScan() {
             remembered_.Remember(camera->address, camera->mac, list_->RowAt(i).checked,
                                  list_->RowAt(i).passwordKnown, camera->password);
     list_->Clear();
+    changes_.reset(); // the new list is the truth: Next plans from it
     scanning_ = true;
     SetBusy(true);
     CNvrDevice* device = &Host()->Device();
@@ -198,6 +200,10 @@ void CCameraSearchDlg::ApplyResults(std::vector<CameraRecord> cameras) {
         row.unusable = QString::fromStdString(WhyNoSecretTo(SplitCameraAddress(camera.address).host));
         // The preview would send the camera's password too: no icon where none may go.
         row.passwordKnown = row.unusable.isEmpty() && PasswordKnownAtListing(camera);
+        // What the recorder holds is shown ticked: leaving it so keeps it; unticking it asks
+        // before anything is removed.
+        row.onRecorder = OnRecorder(camera);
+        row.checked = row.onRecorder && list_->CheckedCount() < kMaxTickedCameras;
         if (auto choice = remembered_.Find(camera.mac); choice && row.unusable.isEmpty()) {
             row.checked = choice->checked && list_->CheckedCount() < kMaxTickedCameras;
             camera.password = choice->password;
@@ -214,6 +220,12 @@ void CCameraSearchDlg::Tick(int row) {
     CameraRecord* camera = Record(row);
     if (!camera || row >= list_->RowCount() || scanning_ || !list_->RowAt(row).unusable.isEmpty())
         return;
+    // Ticked again, a camera the recorder holds is simply kept: nothing is sent to it.
+    if (list_->RowAt(row).onRecorder) {
+        if (list_->CheckedCount() < kMaxTickedCameras)
+            list_->SetChecked(row, true);
+        return;
+    }
     const TickDecision decision =
         DecideTick(*camera, list_->RowAt(row).passwordKnown, list_->CheckedCount());
     switch (decision) {
@@ -244,7 +256,10 @@ void CCameraSearchDlg::Tick(int row) {
 
 void CCameraSearchDlg::StartPasswordJob(bool create) {
     const CameraRecord* camera = Record(currentRow_);
-    if (!camera || password_.Running()) {
+    // The check already running gives the one answer; a second request changes nothing.
+    if (password_.Running())
+        return;
+    if (!camera) {
         slots_.result = 1;
         return;
     }
@@ -256,7 +271,7 @@ void CCameraSearchDlg::StartPasswordJob(bool create) {
     password_.Start(
         [mode, camera = *camera, password = slots_.password.toStdString(), search = &host->Search(),
          device = &host->Device()](std::stop_token stop) {
-            return RunCameraPasswordJob(mode, camera, password, *search, *device, stop);
+            return RunCameraPasswordCheck(mode, camera, password, *search, *device, stop);
         },
         [this] { PostWizMessage(this, kMsgPasswordEnded); });
 }
@@ -264,14 +279,24 @@ void CCameraSearchDlg::StartPasswordJob(bool create) {
 void CCameraSearchDlg::PasswordEnded() {
     if (password_.Running() || !password_.Started())
         return;
-    const bool ok = password_.Finish();
+    const CameraPasswordOutcome outcome = password_.Finish();
     CameraRecord* camera = Record(currentRow_);
     if (!camera) {
         slots_.result = 1;
         return;
     }
-    if (!ok) {
+    switch (outcome) {
+    case CameraPasswordOutcome::Accepted:
+        break;
+    case CameraPasswordOutcome::Refused:
         slots_.result = 1;
+        return;
+    case CameraPasswordOutcome::NoAnswer:
+        slots_.result = 3;
+        return;
+    case CameraPasswordOutcome::Failed:
+    case CameraPasswordOutcome::NotAllowed:
+        slots_.result = 4;
         return;
     }
     camera->password = slots_.password.toStdString();
@@ -300,12 +325,39 @@ void CCameraSearchDlg::ShowPreview(int row) {
 void CCameraSearchDlg::GoNext() {
     if (nexting_ || scanning_)
         return;
+    CInterDialog* host = Host();
+    std::vector<int> selection;
+    std::vector<CameraRecord> cameras;
+    for (int i = 0; i < list_->RowCount(); ++i) {
+        CameraRecord* camera = Record(i);
+        camera->selected = list_->RowAt(i).checked ? 1 : 0;
+        if (camera->selected)
+            selection.push_back(i);
+        cameras.push_back(*camera);
+    }
+    CameraPagePlan plan = PlanCameraPage(cameras, host->Data().cameraSlots);
+    // Nothing leaves the recorder unless the person has seen its name and said so (once: a
+    // removal an earlier try of this Next already did is not asked about again).
+    std::vector<int> toAsk;
+    for (int record : plan.removals) {
+        bool done = false;
+        if (changes_)
+            for (const CameraChange& c : changes_->Changes())
+                done = done || (c.kind == CameraChange::Delete && c.record == record && c.done);
+        if (!done)
+            toAsk.push_back(record);
+    }
+    if (!toAsk.empty()) {
+        PopupParams question;
+        question.text1 = QString::fromStdString(CameraNames(cameras, toAsk));
+        if (ShowPopup(POPUP_CAMERA_REMOVE, question) != IDOK)
+            return;
+    }
     nexting_ = true;
     StopWorkers();
     SetBusy(true);
     loading_->hide();
     loading_->StopTimer();
-    CInterDialog* host = Host();
     const CloudInfo cloud = RunBehindWaitingPanel(
         this, UiText("Waiting", "Waiting"), kCloudTicks,
         [device = &host->Device(), login = login_](std::stop_token stop) {
@@ -329,15 +381,6 @@ void CCameraSearchDlg::GoNext() {
     values.status = cloud.status;
     values.fingerprint = cloud.dfp;
 
-    std::vector<int> selection;
-    std::vector<CameraRecord> cameras;
-    for (int i = 0; i < list_->RowCount(); ++i) {
-        CameraRecord* camera = Record(i);
-        camera->selected = list_->RowAt(i).checked ? 1 : 0;
-        if (camera->selected)
-            selection.push_back(i);
-        cameras.push_back(*camera);
-    }
     // After a failed run: the same ticks try only what failed; unticking cameras whose add
     // failed goes on without them. Any other change of ticks makes a new plan.
     if (changes_) {
@@ -355,7 +398,7 @@ void CCameraSearchDlg::GoNext() {
         }
     }
     if (!changes_) {
-        changes_.emplace(std::move(cameras));
+        changes_.emplace(std::move(cameras), std::move(plan.changes), std::move(plan.addSlots));
         plannedSelection_ = selection;
     }
     // The run, then the recorder's list read back: the cameras are set only when the list says
@@ -378,17 +421,39 @@ void CCameraSearchDlg::GoNext() {
                 out.records = SelectionNotHeld(run->Cameras(), after->cameras);
             return out;
         });
+    // What the recorder took is noted at once, failed run or not: its slots for a later
+    // removal, and the records as now held, so a new plan never adds a camera a second time.
+    // A change the list read back contradicts (a delete answered "not found", say) is not.
+    const std::vector<int> notHeld = outcome.readBack ? outcome.records : std::vector<int>{};
+    auto held = [&](int record) {
+        return std::find(notHeld.begin(), notHeld.end(), record) == notHeld.end();
+    };
+    for (const CameraChange& change : changes_->Changes())
+        if (CameraRecord* record = Record(change.record);
+            record && change.done && !change.dropped && held(change.record))
+            record->addedFlag = change.kind == CameraChange::Add ? "1" : "0";
+    NoteCameraRun(*changes_, host->Data(), notHeld);
     SetBusy(false);
     loading_->hide();
     nexting_ = false;
     changeFailures_.clear();
     std::vector<int> failed = outcome.records;
     failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+    // Each failure says which way it failed: a camera still on the recorder that was to go is
+    // not the same news as one that did not get on it.
+    QString notAdded, notRemoved;
     for (const int record : failed) {
         const CameraRecord& c = changes_->Cameras()[static_cast<size_t>(record)];
-        changeFailures_ += QStringLiteral("%1 (%2)\n")
-                               .arg(QString::fromStdString(c.model), QString::fromStdString(c.address));
+        const QString name = QStringLiteral("%1 (%2)\n")
+                                 .arg(QString::fromStdString(c.model), QString::fromStdString(c.address));
+        changeFailures_ += name;
+        (c.selected ? notAdded : notRemoved) += name;
     }
+    QString report;
+    if (!notRemoved.isEmpty())
+        report += UiText("cam_30", "Not removed from the NVR:") + QLatin1Char('\n') + notRemoved;
+    if (!notAdded.isEmpty())
+        report += UiText("cam_31", "Not added to the NVR:") + QLatin1Char('\n') + notAdded;
     if (failed.empty() && !outcome.readBack) {
         changes_.reset(); // nothing known of the result: Next plans anew
         ShowPopup(POPUP_ERROR);
@@ -398,10 +463,11 @@ void CCameraSearchDlg::GoNext() {
         changes_.reset(); // the commands were answered but did not hold: Next plans anew
     if (!failed.empty()) {
         PopupParams params;
-        params.text1 = UiErrorLine(changeFailures_.trimmed());
+        params.text1 = UiErrorLine(report.trimmed());
         ShowPopup(POPUP_ERROR, params);
         return; // Next tries the failed ones again; unticking them goes on without them
     }
+    changes_.reset(); // done: coming back plans from what the recorder then lists
     host->Data().cloudEmail = cloud.email;
     host->Data().cloudPassword = cloud.password;
     PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);

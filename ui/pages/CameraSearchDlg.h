@@ -13,6 +13,7 @@
 #include "core/platform/JobWorker.h"
 #include "core/setup/CameraChanges.h"
 #include "core/setup/CameraListJob.h"
+#include "core/setup/CameraPasswordJob.h"
 #include "core/setup/RecorderLogin.h"
 #include "core/setup/RememberedChoices.h"
 #include "ui/pages/CameraPasswordSlots.h"
@@ -87,5 +88,5 @@ private:
 
     // Last, so they are stopped before the widgets and slots they report to go.
     JobWorker<std::optional<CameraList>> scan_;
-    JobWorker<bool> password_;
+    JobWorker<CameraPasswordOutcome> password_;
 };

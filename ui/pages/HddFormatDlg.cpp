@@ -1,5 +1,7 @@
 #include "ui/pages/HddFormatDlg.h"
 
+#include "core/setup/SummaryText.h"
+
 #include "core/setup/DiskPageRules.h"
 #include "core/wizard/Messages.h"
 #include "ui/app/UiText.h"
@@ -118,6 +120,7 @@ void CHddFormatDlg::OnNext() {
         });
     if (!formatted)
         return;
+    Host()->Data().drivesMade = DrivesMadeText(mounted, -1);
     PostToHost(WM_WIZ_STORAGE_WATCH, 1);
     PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT, kNavSkipRaidPage);
 }

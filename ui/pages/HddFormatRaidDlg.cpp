@@ -1,5 +1,7 @@
 #include "ui/pages/HddFormatRaidDlg.h"
 
+#include "core/setup/SummaryText.h"
+
 #include "core/wizard/Messages.h"
 #include "ui/app/UiText.h"
 #include "ui/controls/AmbelButton.h"
@@ -169,8 +171,10 @@ void CHddFormatRaidDlg::OnNext() {
                 return RunBayFormat(*device, login, mounted, fileSystems, progress, stop);
             return RunRaidFormat(*device, login, raidType, progress, stop);
         });
-    if (formatted)
+    if (formatted) {
+        host->Data().drivesMade = DrivesMadeText(mounted, raidType);
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT, 0);
+    }
 }
 
 void CHddFormatRaidDlg::OnControl(int id) {

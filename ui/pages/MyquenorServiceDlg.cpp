@@ -1,5 +1,7 @@
 #include "ui/pages/MyquenorServiceDlg.h"
 
+#include <algorithm>
+
 #include "core/net/CloudProtocol.h"
 #include "core/setup/CloudFieldMarks.h"
 #include "core/setup/EmailRule.h"
@@ -164,6 +166,44 @@ CMyquenorServiceDlg::CMyquenorServiceDlg(CInterDialog* host) : CWizardPage(host,
     AddTitleButtons();
     SetInitialFocus(email_);
     LayOut();
+    RestoreDraft();
+}
+
+// Back and then Next again finds the form as it was left: the option, the fields, the terms.
+void CMyquenorServiceDlg::KeepDraft() {
+    CWizardData::CloudDraft& d = Host()->Data().cloudDraft;
+    d.kept = true;
+    d.mode = mode_;
+    d.terms = terms_->isChecked();
+    d.email = email_->text().toStdString();
+    d.password = password_->text().toStdString();
+    d.confirm = confirm_->text().toStdString();
+    d.first = first_->text().toStdString();
+    d.last = last_->text().toStdString();
+}
+
+void CMyquenorServiceDlg::RestoreDraft() {
+    const CWizardData::CloudDraft& d = Host()->Data().cloudDraft;
+    if (!d.kept)
+        return;
+    ChooseMode(d.mode);
+    email_->setText(QString::fromStdString(d.email));
+    password_->setText(QString::fromStdString(d.password));
+    confirm_->setText(QString::fromStdString(d.confirm));
+    first_->setText(QString::fromStdString(d.first));
+    last_->setText(QString::fromStdString(d.last));
+    terms_->setChecked(d.terms);
+    LayOut();
+}
+
+// Once the page is done with, the typed passwords are not kept anywhere.
+void CMyquenorServiceDlg::DropDraft() {
+    CWizardData::CloudDraft& d = Host()->Data().cloudDraft;
+    for (std::string* secret : {&d.password, &d.confirm}) {
+        std::fill(secret->begin(), secret->end(), '\0');
+        secret->clear();
+    }
+    d = {};
 }
 
 QString CMyquenorServiceDlg::ErrorText() const {
@@ -294,6 +334,8 @@ void CMyquenorServiceDlg::OnNext() {
         return;
     if (mode_ == 3) {
         Host()->Cloud().access.clear();
+        Host()->Data().cloudChoice = 3;
+        DropDraft();
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
         return;
     }
@@ -323,6 +365,8 @@ void CMyquenorServiceDlg::OnNext() {
     if (outcome.success) {
         Host()->Data().cloudEmail = email;
         Host()->Data().cloudPassword = password;
+        Host()->Data().cloudChoice = mode_;
+        DropDraft();
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
         return;
     }
@@ -369,5 +413,7 @@ void CMyquenorServiceDlg::OnControl(int id) {
     }
     if (busy_ && id == IDC_BACK)
         return;
+    if (id == IDC_BACK)
+        KeepDraft();
     CWizardPage::OnControl(id);
 }

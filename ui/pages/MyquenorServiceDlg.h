@@ -48,6 +48,9 @@ protected:
 
 private:
     void LayOut();
+    void KeepDraft();
+    void RestoreDraft();
+    void DropDraft();
     void OnNext();
     bool CheckEmail();
     bool CheckPasswords();

@@ -138,6 +138,7 @@ void CNvrTimeZoneDlg::OnNext() {
     busy_ = false;
     switch (saved) {
     case TimeZoneSave::Saved:
+        Host()->Data().timeZoneSet = zone_->ItemText(zone_->CurSel()).toStdString();
         PostToHost(WM_WIZ_STORAGE_WATCH, 0);
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
         return;

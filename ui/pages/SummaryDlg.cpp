@@ -3,6 +3,7 @@
 #include "core/platform/DesktopFolder.h"
 #include "core/platform/IconFile.h"
 #include "core/setup/DesktopShortcut.h"
+#include "core/setup/SummaryText.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
@@ -15,6 +16,8 @@
 #include "ui/controls/TitleStatic.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -33,37 +36,50 @@ CSummaryDlg::UrlOpener& Opener() {
 constexpr const char* kLabelStyle = "color:#636566;";
 constexpr const char* kValueStyle = "color:#2AA9D1;";
 
-// One rounded box with a heading and label/value rows.
-QWidget* Section(QWidget* parent, const QString& heading,
-                 const std::vector<std::pair<QString, QString>>& rows, QStringList& texts) {
+CSummaryDlg::PathChooser& Chooser() {
+    static CSummaryDlg::PathChooser chooser;
+    return chooser;
+}
+
+// One rounded box with a heading and label/value rows; secret values are masked and noted.
+QWidget* Section(QWidget* parent, const SummarySection& section, std::vector<QLabel*>& texts,
+                 std::vector<std::pair<QLabel*, QString>>& secrets) {
     auto* box = new QFrame(parent);
     box->setObjectName("summarySection");
     box->setStyleSheet("#summarySection{border:1px solid #D6D8DA;border-radius:8px;"
                        "background:#FFFFFF;}");
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(16, 10, 16, 10);
+    const QString heading = QString::fromStdString(section.heading);
     auto* title = new QLabel(heading, box);
     title->setStyleSheet("font-weight:bold;color:#333333;");
     grid->addWidget(title, 0, 0, 1, 2);
-    texts << heading;
+    texts.push_back(title);
     int row = 1;
-    for (const auto& [label, value] : rows) {
+    for (const SummaryRow& r : section.rows) {
+        const QString label = QString::fromStdString(r.label);
+        const QString value = QString::fromStdString(r.value);
         auto* l = new QLabel(label, box);
         l->setStyleSheet(kLabelStyle);
-        auto* v = new QLabel(value, box);
+        auto* v = new QLabel(r.secret ? QString::fromStdString(MaskedSecret()) : value, box);
         v->setStyleSheet(kValueStyle);
         v->setTextFormat(Qt::PlainText); // device and account texts are never markup
         v->setTextInteractionFlags(Qt::TextSelectableByMouse);
         v->setWordWrap(true);
+        if (r.secret)
+            secrets.emplace_back(v, value);
         grid->addWidget(l, row, 0, Qt::AlignTop);
         grid->addWidget(v, row, 1);
-        texts << label << value;
+        texts.push_back(l);
+        texts.push_back(v);
         ++row;
     }
     grid->setColumnStretch(1, 1);
     return box;
 }
 } // namespace
+
+void CSummaryDlg::SetPathChooser(PathChooser chooser) { Chooser() = std::move(chooser); }
 
 void CSummaryDlg::SetUrlOpener(UrlOpener opener) {
     Opener() = opener ? std::move(opener) : [](const QUrl& url) {
@@ -96,7 +112,7 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     body->setGeometry(80, 104, 700, 64);
 
     table_ = new QScrollArea(this);
-    table_->setGeometry(130, 176, 600, 312);
+    table_->setGeometry(130, 172, 600, 284);
     table_->setWidgetResizable(true);
     table_->setFrameShape(QFrame::NoFrame);
     // It takes the focus so the keyboard can scroll it; read as the summary it holds.
@@ -105,29 +121,24 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     auto* content = new QWidget(table_);
     auto* column = new QVBoxLayout(content);
     column->setSpacing(10);
-    const QString password = UiText("Password", "Password");
-    column->addWidget(Section(content, QStringLiteral("NVR"),
-                              {{UiText("IP Address", "IP Address"),
-                                QString::fromStdString(data.nvrAddress)},
-                               {password, QString::fromStdString(data.adminPassword)}},
-                              texts_));
-    if (!data.cloudEmail.empty())
-        column->addWidget(Section(content, UiText("myquenor", "myquenor"),
-                                  {{UiText("Email", "E-mail"),
-                                    QString::fromStdString(data.cloudEmail)},
-                                   {password, QString::fromStdString(data.cloudPassword)}},
-                                  texts_));
-    std::vector<std::pair<QString, QString>> cameras;
-    for (int i = 0; i < data.CameraCount(); ++i) {
-        const CameraRecord* c = data.CameraAt(i);
-        if (c->selected != 1)
-            continue; // only what the recorder has now: the cameras ticked when Next was pressed
-        cameras.emplace_back(QString::fromStdString(c->model),
-                             QString::fromStdString(c->address));
-    }
-    column->addWidget(Section(content, UiText("Cameras", "Cameras"), cameras, texts_));
+    sections_ = ComposeSummary(data, host->Cloud());
+    for (const SummarySection& section : sections_)
+        column->addWidget(Section(content, section, texts_, secrets_));
     column->addStretch(1);
     table_->setWidget(content);
+
+    show_ = new CAmbelButton(this, IDC_SHOW_PASSWORDS);
+    show_->SetDrawMode(CAmbelButton::OutlineMode);
+    show_->SetFarEast(farEast);
+    show_->setGeometry(130, 462, 220, 32);
+    show_->SetText(UiText("cam_25", "Show passwords"));
+    connect(show_, &CAmbelButton::clicked, this, [this] { ShowPasswords(!shown_); });
+    save_ = new CAmbelButton(this, IDC_SAVE_SUMMARY);
+    save_->SetDrawMode(CAmbelButton::OutlineMode);
+    save_->SetFarEast(farEast);
+    save_->setGeometry(510, 462, 220, 32);
+    save_->SetText(UiText("cam_26", "Save summary\u2026"));
+    connect(save_, &CAmbelButton::clicked, this, [this] { SaveSummary(); });
 
     go_ = AddButton(IDC_GO_TO_NVR, QRect(182, 504, 240, 42), IDB_BTN_NEXT_NORMAL,
                          IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
@@ -141,7 +152,43 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     SetInitialFocus(finish_);
 }
 
-QStringList CSummaryDlg::TableTexts() const { return texts_; }
+QStringList CSummaryDlg::TableTexts() const {
+    QStringList texts;
+    for (const QLabel* label : texts_)
+        texts << label->text();
+    return texts;
+}
+
+void CSummaryDlg::ShowPasswords(bool show) {
+    shown_ = show;
+    for (auto& [label, value] : secrets_)
+        label->setText(show ? value : QString::fromStdString(MaskedSecret()));
+    show_->SetText(show ? UiText("cam_27", "Hide passwords") : UiText("cam_25", "Show passwords"));
+}
+
+void CSummaryDlg::SaveSummary() {
+    QString path;
+    if (Chooser()) {
+        path = Chooser()(this);
+    } else {
+        path = QFileDialog::getSaveFileName(
+            this, UiText("cam_26", "Save summary\u2026"),
+            QDir::home().filePath(QStringLiteral("KVR-880X summary.txt")),
+            QStringLiteral("*.txt"));
+    }
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (WriteSummaryFile(QFile::encodeName(path).toStdString(), SummaryPlainText(sections_), error)) {
+        save_->SetText(UiText("cam_28", "Summary saved"));
+        save_->setToolTip(path);
+        return;
+    }
+    PopupParams notice;
+    notice.text1 = UiText("cam_29", "The summary could not be saved:") + " " +
+                   QString::fromStdString(error);
+    ShowPopup(POPUP_ERROR, notice);
+}
 
 QUrl CSummaryDlg::RecorderUrl() const {
     QUrl url;
