@@ -4,6 +4,7 @@
 #include "core/platform/PrivateTempDir.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,3 +41,38 @@ std::string WriteIconFile(const std::string& userFolder) {
         return {};
     return userPath;
 }
+
+EmbeddedResource PngInIcon(const unsigned char* data, size_t size, int pixels) {
+    static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto u16 = [&](size_t at) { return static_cast<unsigned>(data[at] | data[at + 1] << 8); };
+    const auto u32 = [&](size_t at) {
+        return static_cast<size_t>(u16(at)) | static_cast<size_t>(u16(at + 2)) << 16;
+    };
+    if (!data || size < 6 || u16(0) != 0 || u16(2) != 1)
+        return {};
+    const size_t count = u16(4);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + 16 * i;
+        if (entry + 16 > size)
+            break;
+        const int width = data[entry] ? data[entry] : 256; // 0 stands for 256
+        const size_t length = u32(entry + 8), offset = u32(entry + 12);
+        if (width != pixels || offset > size || length > size - offset || length < sizeof kPng)
+            continue;
+        if (std::memcmp(data + offset, kPng, sizeof kPng) == 0)
+            return {data + offset, length};
+    }
+    return {};
+}
+
+std::string WriteIconPng(const std::string& userFolder, const std::string& fileName) {
+    const EmbeddedResource icon = FindEmbeddedResource("ICO", kIconResourceId);
+    const EmbeddedResource png = icon ? PngInIcon(icon.data, icon.size, 256) : EmbeddedResource{};
+    if (!png || userFolder.empty() || !MakeDirs(userFolder))
+        return {};
+    const std::string path = userFolder + "/" + fileName;
+    if (!WriteFileNoFollow(path, png.data, png.size, 0644))
+        return {};
+    return path;
+}
+

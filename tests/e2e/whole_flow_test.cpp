@@ -471,9 +471,9 @@ void CheckDemo(const json& state, const Choices& c, const FlowRun::Result& run) 
     ASSERT_EQ(run.opened.size(), 1u);
     EXPECT_EQ(run.opened[0].toString().toStdString(), "http://10.77.0.10/");
     const std::string entry = DesktopEntry(run.home);
-    EXPECT_NE(entry.find("Type=Link\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("URL=https://" + portal.value("url", std::string("?")) + "/device#" +
-                         number + "?lang=en\n"),
+    EXPECT_NE(entry.find("Type=Application\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=xdg-open \"https://" + portal.value("url", std::string("?")) +
+                         "/device#" + number + "?lang=en\"\n"),
               std::string::npos)
         << entry;
 }
@@ -500,7 +500,7 @@ void CheckConfigured(const json& state, const Choices& c, const FlowRun::Result&
     EXPECT_EQ(Field(nvr, "regstatus"), 1);
     ASSERT_EQ(run.opened.size(), 1u);
     EXPECT_EQ(run.opened[0].toString().toStdString(), "http://10.77.0.10/");
-    EXPECT_NE(DesktopEntry(run.home).find("Type=Link\n"), std::string::npos);
+    EXPECT_NE(DesktopEntry(run.home).find("Type=Application\n"), std::string::npos);
 }
 
 TEST(WholeFlow, FromStartToFinishAsAPersonDoesIt) {

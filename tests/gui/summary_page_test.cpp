@@ -1,6 +1,7 @@
 // The summary page offscreen: its table for a run with and without a cloud account, "GO TO NVR"
-// handing the recorder's address to the URL opener, "FINISH" leaving a link entry on a test
-// desktop and ending the wizard, and a desktop that cannot be written told to the user.
+// handing the recorder's address to the URL opener (and to xdg-open, whose failure leaves the
+// address to copy), "FINISH" leaving an entry that opens the link on a test desktop and ending
+// the wizard, and a desktop that cannot be written told to the user.
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "tests/gui/NoNetwork.h"
@@ -13,6 +14,7 @@
 #include "ui/pages/SummaryDlg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -34,6 +36,10 @@ protected:
         char pattern[] = "/tmp/skarvel-summary-XXXXXX";
         home_ = mkdtemp(pattern);
         setenv("XDG_DESKTOP_DIR", (home_ + "/Desktop").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        // No installed icon theme decides the shortcut's icon here.
+        savedDataDirs_ = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+        setenv("XDG_DATA_DIRS", (home_ + "/system").c_str(), 1);
         CSummaryDlg::SetUrlOpener([this](const QUrl& url) {
             opened_.push_back(url);
             return opens_;
@@ -60,6 +66,11 @@ protected:
         PopupBroker::ClearAnswers();
         PopupBroker::ClearRequests();
         unsetenv("XDG_DESKTOP_DIR");
+        unsetenv("XDG_DATA_HOME");
+        savedDataDirs_.empty() ? unsetenv("XDG_DATA_DIRS")
+                               : setenv("XDG_DATA_DIRS", savedDataDirs_.c_str(), 1);
+        if (!savedPath_.empty())
+            setenv("PATH", savedPath_.c_str(), 1);
         fs::remove_all(home_);
     }
     CSummaryDlg* Show() {
@@ -67,7 +78,7 @@ protected:
         QApplication::processEvents();
         return qobject_cast<CSummaryDlg*>(host_->ShownPage());
     }
-    std::string home_;
+    std::string home_, savedPath_, savedDataDirs_;
     std::vector<QUrl> opened_;
     bool opens_ = true;
     std::unique_ptr<CSkarvelDlg> window_;
@@ -142,6 +153,44 @@ TEST_F(SummaryPageTest, GoToNvrOpensTheRecorderAndTellsWhenItCannot) {
     EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("http://10.77.0.10/"));
 }
 
+// The real opener: a stand-in xdg-open first in PATH records its argument and ends as told.
+TEST_F(SummaryPageTest, GoToNvrWithoutABrowserLeavesTheAddressToCopy) {
+    CSummaryDlg::SetUrlOpener({});
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    fs::create_directories(home_ + "/bin");
+    setenv("PATH", (home_ + "/bin:" + savedPath_).c_str(), 1);
+    PopupBroker::SetAnswer(POPUP_ERROR, {});
+    struct Case {
+        const char* opener; // the stand-in's body after recording its argument
+        bool told;
+    } cases[] = {
+        {"exit 0", false},  // handed on to the browser
+        {"exit 3", true},   // no browser registered
+        {"exit 4", true},   // the browser failed
+        {"sleep 3", false}, // runs the browser itself and stays
+    };
+    for (const auto& c : cases) {
+        const std::string opener = home_ + "/bin/xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" >'" << home_ << "/asked'\n"
+                              << c.opener << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        fs::remove(home_ + "/asked");
+        QGuiApplication::clipboard()->clear();
+        PopupBroker::ClearRequests();
+        CSummaryDlg* page = Show();
+        ASSERT_NE(page, nullptr);
+        page->GoButton()->click();
+        std::stringstream asked;
+        asked << std::ifstream(home_ + "/asked").rdbuf();
+        EXPECT_EQ(asked.str(), "http://10.77.0.10/") << c.opener;
+        ASSERT_EQ(PopupBroker::Requests().size(), c.told ? 1u : 0u) << c.opener;
+        if (c.told) {
+            EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("http://10.77.0.10/"));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), "http://10.77.0.10/") << c.opener;
+        }
+    }
+}
+
 TEST_F(SummaryPageTest, FinishLeavesALinkEntryAndEndsTheWizard) {
     auto& cloud = host_->Cloud();
     cloud.access = "1";
@@ -155,11 +204,10 @@ TEST_F(SummaryPageTest, FinishLeavesALinkEntryAndEndsTheWizard) {
     EXPECT_EQ(done.count(), 1);
     std::stringstream entry;
     entry << std::ifstream(home_ + "/Desktop/KVR-880X(12345).desktop").rdbuf();
-    EXPECT_EQ(entry.str().rfind("[Desktop Entry]\nType=Link\n", 0), 0u) << entry.str();
-    EXPECT_NE(entry.str().find("\nURL=https://cloud.myquenor.test/device#12345?lang=en\n"),
-              std::string::npos)
-        << entry.str();
-    EXPECT_EQ(entry.str().find("Exec="), std::string::npos);
+    EXPECT_EQ(entry.str(), "[Desktop Entry]\nType=Application\nName=KVR-880X(12345)\n"
+                           "Exec=xdg-open \"https://cloud.myquenor.test/device#12345?lang=en\"\n"
+                           "Icon=" + home_ + "/data/skarvel/KVR-880X.png\nTerminal=false\n");
+    EXPECT_TRUE(fs::is_regular_file(home_ + "/data/skarvel/KVR-880X.png"));
     EXPECT_TRUE(PopupBroker::Requests().empty());
 }
 

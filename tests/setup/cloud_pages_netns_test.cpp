@@ -153,10 +153,10 @@ TEST_F(CloudPagesNetns, SignUpRegistersThenTheSummaryHandsOver) {
     ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }, 3000));
     std::stringstream entry;
     entry << std::ifstream(home_ + "/Desktop/KVR-880X(Q880X0040).desktop").rdbuf();
-    EXPECT_NE(entry.str().find("\nURL=https://cloud.myquenor.test/device#Q880X0040?lang=en\n"),
+    EXPECT_NE(entry.str().find(
+                  "\nExec=xdg-open \"https://cloud.myquenor.test/device#Q880X0040?lang=en\"\n"),
               std::string::npos)
         << entry.str();
-    EXPECT_EQ(entry.str().find("Exec"), std::string::npos);
     if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
         const std::string validate = "desktop-file-validate '" + home_ +
                                      "/Desktop/KVR-880X(Q880X0040).desktop'";

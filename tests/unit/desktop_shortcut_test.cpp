@@ -23,6 +23,8 @@ HostCloudValues Cloud(std::string access, std::string host, std::string number,
     return v;
 }
 
+constexpr const char* kRecorder = "http://10.77.0.10/";
+
 TEST(DesktopShortcut, LinkAndNameChoice) {
     struct Case {
         HostCloudValues cloud;
@@ -32,41 +34,64 @@ TEST(DesktopShortcut, LinkAndNameChoice) {
          "https://portal.example.com/device#12345?lang=en", "KVR-880X(12345).desktop"},
         {Cloud("0", "portal.example.com", "12345", "http://192.168.1.5:8080/"),
          "http://192.168.1.5:8080/", "KVR-880X.desktop"},
+        {Cloud("0", "", "", "http://10.1.2.3/a%20b?x=1&y=(2)"), "http://10.1.2.3/a%20b?x=1&y=(2)",
+         "KVR-880X.desktop"},
+        // No link at all: the maker's site.
         {Cloud("", "p", "1", ""), kMakerSiteUrl, "KVR-880X.desktop"},
-        // Portal access but no number: the bare host is no URL, so the maker's site.
-        {Cloud("1", "portal.example.com", "", ""), kMakerSiteUrl, "KVR-880X.desktop"},
         {Cloud("1", "", "7", ""), kMakerSiteUrl, "KVR-880X(7).desktop"},
-        // Device text cannot leave the folder or break the link.
+        // A link that is no clean URL: the recorder's own page.
+        {Cloud("1", "portal.example.com", "", ""), kRecorder, "KVR-880X.desktop"},
+        // Device text cannot leave the folder, break the entry or reach the command line.
         {Cloud("1", "p.example.com", "../../x", ""), "https://p.example.com/device#../../x?lang=en",
          "KVR-880X(______x).desktop"},
-        {Cloud("1", "p.example.com\nExec=sh", "1", ""), kMakerSiteUrl, "KVR-880X(1).desktop"},
-        {Cloud("0", "", "", "javascript:alert(1)"), kMakerSiteUrl, "KVR-880X.desktop"},
-        {Cloud("0", "", "", "file:///etc/passwd"), kMakerSiteUrl, "KVR-880X.desktop"},
-        {Cloud("0", "", "", "\"http://a.b/\" --x"), kMakerSiteUrl, "KVR-880X.desktop"},
+        {Cloud("1", "p.example.com", "1\nExec=sh", ""), kRecorder, "KVR-880X(1_Exec_sh).desktop"},
+        {Cloud("1", "p.example.com\nExec=sh", "1", ""), kRecorder, "KVR-880X(1).desktop"},
+        {Cloud("1", "p.example.com", "1\"; rm -rf ~; \"", ""), kRecorder,
+         "KVR-880X(1___rm_-rf_____).desktop"},
+        {Cloud("1", "p.example.com", "$(id)", ""), kRecorder, "KVR-880X(__id_).desktop"},
+        {Cloud("0", "", "", "javascript:alert(1)"), kRecorder, "KVR-880X.desktop"},
+        {Cloud("0", "", "", "file:///etc/passwd"), kRecorder, "KVR-880X.desktop"},
+        {Cloud("0", "", "", "\"http://a.b/\" --x"), kRecorder, "KVR-880X.desktop"},
     };
     for (const auto& c : cases) {
-        const auto choice = ChooseShortcut(c.cloud);
-        EXPECT_EQ(choice.link, c.link) << c.cloud.portalHost << "|" << c.cloud.localLink;
+        const auto choice = ChooseShortcut(c.cloud, kRecorder);
+        EXPECT_EQ(choice.link, c.link) << c.cloud.portalHost << "|" << c.cloud.deviceNumber << "|"
+                                       << c.cloud.localLink;
         EXPECT_EQ(choice.fileName, c.file);
     }
+    // Without a usable recorder address the maker's site is what is left.
+    EXPECT_EQ(ChooseShortcut(Cloud("0", "", "", "ftp://x"), "").link, kMakerSiteUrl);
+    EXPECT_EQ(RecorderWebLink("10.77.0.10", 80), kRecorder);
+    EXPECT_EQ(RecorderWebLink("10.77.0.10", 8080), "http://10.77.0.10:8080/");
+    EXPECT_EQ(RecorderWebLink("", 80), "");
 }
 
-TEST(DesktopShortcut, WebLinkRule) {
-    EXPECT_TRUE(IsSafeWebLink("HTTPS://a.b/c?d=e#f"));
-    EXPECT_TRUE(IsSafeWebLink("http://10.0.0.1:81"));
-    for (const char* bad : {"https://", "https:///x", "ftp://a.b", "https://a b", "https://a\tb",
-                            "https://a\x7f", "https://a\"b", "https://a'b", "https://a\\b", ""})
+TEST(DesktopShortcut, WebLinkAllowList) {
+    for (const char* good : {"HTTPS://a.b/c?d=e#f", "http://10.0.0.1:81", "http://[fe80::1]/",
+                             "https://a.b/%7E%41?x=1&y=2;z=(3)*+,!@~_-", "http://a.b/p=q"})
+        EXPECT_TRUE(IsSafeWebLink(good)) << good;
+    for (const char* bad :
+         {"https://", "https:///x", "ftp://a.b", "https://a b", "https://a\tb", "https://a\x7f",
+          "https://a\"b", "https://a'b", "https://a\\b", "https://a`id`", "https://a$HOME",
+          "https://a/%", "https://a/%4", "https://a/%zz", "https://a/<b>", "https://a/{b}",
+          "https://a/|b", "https://a/^b", "https://a\nExec=x", "https://\xc3\xa9.fr", ""})
         EXPECT_FALSE(IsSafeWebLink(bad)) << bad;
 }
 
-TEST(DesktopShortcut, EntryTextIsALinkEntryWithEscapedValues) {
+TEST(DesktopShortcut, EntryIsAnApplicationRunningXdgOpenOnTheQuotedLink) {
     EXPECT_EQ(DesktopEntryText("KVR-880X(1)", "https://p.example.com/device#1?lang=en",
-                               "/home/u/.local/share/skarvel/KVR-880X.ico"),
-              "[Desktop Entry]\nType=Link\nName=KVR-880X(1)\n"
-              "URL=https://p.example.com/device#1?lang=en\n"
-              "Icon=/home/u/.local/share/skarvel/KVR-880X.ico\n");
-    const std::string text = DesktopEntryText("a\nExec=x", "u\\v", "");
-    EXPECT_EQ(text, "[Desktop Entry]\nType=Link\nName=a\\nExec=x\nURL=u\\\\v\n");
+                               "/home/u/.local/share/skarvel/KVR-880X.png"),
+              "[Desktop Entry]\nType=Application\nName=KVR-880X(1)\n"
+              "Exec=xdg-open \"https://p.example.com/device#1?lang=en\"\n"
+              "Icon=/home/u/.local/share/skarvel/KVR-880X.png\nTerminal=false\n");
+    // "%" starts a field code in Exec: doubled, so the browser gets the link as it is.
+    EXPECT_EQ(QuotedExecArgument("http://a.b/x%20y"), "\"http://a.b/x%%20y\"");
+    // Should a reserved character ever pass, it is escaped inside the quotes, and the string
+    // rule of the entry doubles that backslash; the name cannot add a line.
+    EXPECT_EQ(QuotedExecArgument("a\"$`\\"), "\"a\\\"\\$\\`\\\\\"");
+    EXPECT_EQ(DesktopEntryText("a\nExec=x", "u\"", ""),
+              "[Desktop Entry]\nType=Application\nName=a\\nExec=x\n"
+              "Exec=xdg-open \"u\\\\\"\"\nTerminal=false\n");
 }
 
 class DesktopFolderTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "core/platform/DesktopFolder.h"
 #include "core/platform/IconFile.h"
+#include "core/platform/ProgramLaunch.h"
 #include "core/setup/DesktopShortcut.h"
 #include "core/setup/SummaryText.h"
 #include "core/wizard/Messages.h"
@@ -15,9 +16,11 @@
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/TitleStatic.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,10 +29,19 @@
 #include <QVBoxLayout>
 
 namespace {
+// xdg-open either hands the address on and ends with its verdict, or runs the browser itself
+// and stays; only a failure within the watch counts. QDesktopServices reports success as soon as
+// xdg-open starts, even when no browser is registered, so it cannot tell the person anything.
+bool OpenInBrowser(const QUrl& url) {
+    const LaunchOutcome outcome = LaunchWatched(
+        {"xdg-open", url.toString(QUrl::FullyEncoded).toStdString()}, std::chrono::milliseconds(1500));
+    if (outcome == LaunchOutcome::NotFound)
+        return QDesktopServices::openUrl(url); // no xdg-open: Qt's own way is all there is
+    return outcome != LaunchOutcome::Failed;
+}
+
 CSummaryDlg::UrlOpener& Opener() {
-    static CSummaryDlg::UrlOpener opener = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    static CSummaryDlg::UrlOpener opener = OpenInBrowser;
     return opener;
 }
 
@@ -82,9 +94,7 @@ QWidget* Section(QWidget* parent, const SummarySection& section, std::vector<QLa
 void CSummaryDlg::SetPathChooser(PathChooser chooser) { Chooser() = std::move(chooser); }
 
 void CSummaryDlg::SetUrlOpener(UrlOpener opener) {
-    Opener() = opener ? std::move(opener) : [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    Opener() = opener ? std::move(opener) : OpenInBrowser;
 }
 
 CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
@@ -204,9 +214,12 @@ void CSummaryDlg::OnControl(int id) {
     if (id == IDC_GO_TO_NVR) {
         const QUrl url = RecorderUrl();
         if (!url.isValid() || url.host().isEmpty() || !Opener()(url)) {
+            // The address stays at hand: on the clipboard and in the message.
+            QGuiApplication::clipboard()->setText(url.toString());
             PopupParams error;
             error.text1 = UiText("Summary_05", "The browser could not be started:") + " " +
-                          url.toString();
+                          url.toString() + "\n" +
+                          UiText("desk_01", "The address has been copied to the clipboard.");
             ShowPopup(POPUP_ERROR, error);
         }
         return;
@@ -219,15 +232,13 @@ void CSummaryDlg::OnControl(int id) {
 }
 
 void CSummaryDlg::OnFinish() {
-    const ShortcutChoice choice = ChooseShortcut(Host()->Cloud());
-    const std::string icon = UserDataFolder() + "/" + kIconFileName;
-    const std::string name = choice.fileName.substr(0, choice.fileName.size() - 8); // no ".desktop"
-    std::string path, error;
-    if (!WriteDesktopEntry(UserDesktopFolder(), choice.fileName,
-                           DesktopEntryText(name, choice.link, icon), path, error)) {
+    const HandOffShortcut shortcut = WriteHandOffShortcut(
+        Host()->Cloud(), RecorderWebLink(Host()->Data().nvrAddress, httpPort_),
+        UserDesktopFolder(), UserDataFolder(), SKARVEL_APP_ID);
+    if (!shortcut.written) {
         PopupParams notice;
         notice.text1 = UiText("Summary_06", "The shortcut could not be written:") + " " +
-                       QString::fromStdString(error);
+                       QString::fromStdString(shortcut.error);
         ShowPopup(POPUP_ERROR, notice);
     }
     PostToHost(WM_WIZ_NAVIGATE, NAV_FINISH);
