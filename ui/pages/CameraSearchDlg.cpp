@@ -12,6 +12,7 @@
 #include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "ui/app/FailureText.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
@@ -318,7 +319,7 @@ void CCameraSearchDlg::GoNext() {
         SetBusy(false);
         loading_->hide();
         nexting_ = false;
-        ShowPopup(POPUP_ERROR);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CloudStateUnread));
         return;
     }
     HostCloudValues& values = host->Cloud();
@@ -391,15 +392,13 @@ void CCameraSearchDlg::GoNext() {
     }
     if (failed.empty() && !outcome.readBack) {
         changes_.reset(); // nothing known of the result: Next plans anew
-        ShowPopup(POPUP_ERROR);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CamerasUnconfirmed));
         return;
     }
     if (!failed.empty() && outcome.readBack)
         changes_.reset(); // the commands were answered but did not hold: Next plans anew
     if (!failed.empty()) {
-        PopupParams params;
-        params.text1 = UiErrorLine(changeFailures_.trimmed());
-        ShowPopup(POPUP_ERROR, params);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CamerasNotChanged, changeFailures_));
         return; // Next tries the failed ones again; unticking them goes on without them
     }
     host->Data().cloudEmail = cloud.email;
