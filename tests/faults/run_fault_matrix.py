@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER_KEYS = {"name", "page", "step", "expect", "bound", "state", "buttons", "bays", "camera",
-               "password", "email", "then"}
+               "password", "email", "then", "details"}
 WORLD_KEYS = {"device", "faults", "recorder", "cameras", "cloud"}
 
 

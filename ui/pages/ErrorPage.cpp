@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 constexpr int kTextWidth = 380;
 // A server may answer with a whole page; the pop-up shows its start, enough to quote it.
@@ -53,24 +55,33 @@ CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params) : CPopupPage
 }
 
 void CErrorPage::LayOut() {
-    if (!toggle_)
-        return;
-    // Message, then the link, then (when open) the detail, then Close; the panel stays centred on
-    // the place the plain pop-up has.
-    int y = 66 + 80;
-    toggle_->setGeometry(30, y, kTextWidth, kLinkHeight);
-    y += kLinkHeight + 6;
-    if (!details_->isHidden()) {
-        const QRect need = details_->fontMetrics().boundingRect(
-            QRect(0, 0, kTextWidth - 16, 1000), Qt::TextWordWrap | Qt::TextWrapAnywhere,
-            detailText_);
-        const int h = std::min(need.height() + 8, kDetailMaxHeight);
-        details_->setGeometry(38, y, kTextWidth - 16, h);
-        y += h + 8;
+    // The message grows downwards when it needs more than its four lines; the link, the detail
+    // (when open) and Close follow it, and the panel stays centred where the plain pop-up is.
+    const auto needed = [](const CDrawnStatic* s, int width, const QString& text) {
+        return QFontMetrics(s->TextFont())
+                   .boundingRect(QRect(0, 0, width, 2000),
+                                 Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
+                   .height();
+    };
+    const int textHeight = std::clamp(needed(text_, kTextWidth, text_->Text()) + 6, 84, 220);
+    text_->setGeometry(30, 66, kTextWidth, textHeight);
+    int y = 66 + textHeight;
+    if (toggle_) {
+        y += 4;
+        toggle_->setGeometry(30, y, kTextWidth, kLinkHeight);
+        y += kLinkHeight + 6;
+        if (!details_->isHidden()) {
+            const int h = std::min(needed(details_, kTextWidth - 16, detailText_) + 8,
+                                   kDetailMaxHeight);
+            details_->setGeometry(38, y, kTextWidth - 16, h);
+            y += h + 8;
+        }
+    } else {
+        y += 10;
     }
     close_->move(161, y);
-    const int height = y + kButtonHeight + 28;
-    SetPanel(QRect(kPanel.left(), kPanel.center().y() - height / 2, kPanel.width(), height));
+    const int height = y + kButtonHeight + (toggle_ ? 28 : 37);
+    SetPanel(QRect(kPanel.left(), kPanel.center().y() - height / 2 + 1, kPanel.width(), height));
     update();
 }
 
