@@ -1,6 +1,7 @@
 #include "ui/pages/MyquenorServiceDlg.h"
 
 #include "core/net/CloudProtocol.h"
+#include "core/lang/ErrorLine.h"
 #include "core/setup/CloudFieldMarks.h"
 #include "core/setup/EmailRule.h"
 #include "core/setup/RecorderLogin.h"
@@ -148,9 +149,14 @@ CMyquenorServiceDlg::CMyquenorServiceDlg(CInterDialog* host) : CWizardPage(host,
     password_ = field(UiText("Password", "Password:"), true);
     confirmLabel_ = label(UiText("Confirm Password", "Confirm Password:"));
     confirm_ = field(UiText("Confirm Password", "Confirm Password:"), true);
-    firstLabel_ = label(UiText("First Name", "First Name"));
+    // The tables give the names without the colon the other labels have: add the language's own.
+    const auto withColon = [](const QString& text) {
+        return QString::fromStdString(LabelLike(text.toStdString(),
+                                                UiText("Password", "Password:").toStdString()));
+    };
+    firstLabel_ = label(withColon(UiText("First Name", "First Name")));
     first_ = field(UiText("First Name", "First Name"), false);
-    lastLabel_ = label(UiText("Last Name", "Last Name"));
+    lastLabel_ = label(withColon(UiText("Last Name", "Last Name")));
     last_ = field(UiText("Last Name", "Last Name"), false);
 
     terms_ = new CAmbelButton(this, IDC_TERMS);
