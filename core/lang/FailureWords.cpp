@@ -123,6 +123,11 @@ FailureWords DescribeFailure(Failure failure, std::string_view detail) {
                                             "again and tap Next; if it is refused again, restart "
                                             "the NVR."},
                      detail);
+    case Failure::FormatFailed:
+        return Words({"words_format_failed", "The hard drive could not be formatted. Check that "
+                                             "it sits firmly in its bay, then tap Next to try "
+                                             "again; if it fails again, restart the NVR."},
+                     detail);
     case Failure::CloudStateUnread:
         return Words({"words_cloud_state", "The NVR's myquenor settings could not be read. Check "
                                            "that the NVR is switched on and connected, then tap "

@@ -9,7 +9,8 @@
 enum class Failure {
     ZoneListUnread,      // the recorder did not hand over its time zones
     ZoneNotSaved,        // the time-zone write failed (no answer, or a status other than 400)
-    ZoneRefused,         // the recorder answered the time-zone write with an error status
+    ZoneRefused,         // the recorder answered the time-zone write with "400 Bad Request"
+    FormatFailed,        // a format run failed (detail: the bay and how far it got)
     CloudStateUnread,    // the recorder's cloud settings could not be read (camera page)
     CamerasNotChanged,   // cameras the recorder did not add or remove (detail: the cameras)
     CamerasUnconfirmed,  // the recorder's camera list could not be read back

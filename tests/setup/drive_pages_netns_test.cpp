@@ -238,7 +238,11 @@ TEST_F(DrivePagesNetns, AStalledFormatEndsInTheFailureNotice) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     const auto errors = Requests(POPUP_ERROR);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].params.text1, QStringLiteral("Failed to format HDD!"));
+    EXPECT_TRUE(errors[0].params.text1.startsWith(
+        QStringLiteral("The hard drive could not be formatted.")))
+        << errors[0].params.text1.toStdString();
+    EXPECT_TRUE(errors[0].params.text2.startsWith(QStringLiteral("HD1, ")))
+        << errors[0].params.text2.toStdString(); // the bay the picture shows, behind Details
     QTest::qWait(100);
     EXPECT_EQ(host_->ShownPageNumber(), 10);
     const nlohmann::json r = Recorder("stall");

@@ -57,7 +57,8 @@ TEST(FailureWords, FirstCodeOfTheReplyWins) {
 // failure has a sentence of its own, so none says less than the failure it stands for.
 TEST(FailureWords, DetailIsKeptApartAndSentencesAreDistinct) {
     const Failure all[] = {Failure::ZoneListUnread,    Failure::ZoneNotSaved,
-                           Failure::ZoneRefused,       Failure::CloudStateUnread,
+                           Failure::ZoneRefused,       Failure::FormatFailed,
+                           Failure::CloudStateUnread,
                            Failure::CamerasNotChanged, Failure::CamerasUnconfirmed,
                            Failure::CloudRefused,      Failure::CloudUnreachable,
                            Failure::CloudNotRecorded,  Failure::CloudCertificate};

@@ -8,11 +8,13 @@
 #include "ui/controls/HyperLink.h"
 #include "ui/controls/ImageBox.h"
 #include "ui/controls/ResourceIds.h"
+#include "ui/controls/WrappedText.h"
 
 #include <QAccessible>
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kTextWidth = 380;
@@ -57,11 +59,9 @@ CErrorPage::CErrorPage(QWidget* overlay, const PopupParams& params) : CPopupPage
 void CErrorPage::LayOut() {
     // The message grows downwards when it needs more than its four lines; the link, the detail
     // (when open) and Close follow it, and the panel stays centred where the plain pop-up is.
+    // Measured as the label lays its lines out, so what is measured is what is drawn.
     const auto needed = [](const CDrawnStatic* s, int width, const QString& text) {
-        return QFontMetrics(s->TextFont())
-                   .boundingRect(QRect(0, 0, width, 2000),
-                                 Qt::TextWordWrap | Qt::TextWrapAnywhere, text)
-                   .height();
+        return static_cast<int>(std::ceil(WrappedText(text, s->TextFont(), width).Height()));
     };
     const int textHeight = std::clamp(needed(text_, kTextWidth, text_->Text()) + 6, 84, 220);
     text_->setGeometry(30, 66, kTextWidth, textHeight);
