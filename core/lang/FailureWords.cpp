@@ -134,9 +134,10 @@ FailureWords DescribeFailure(Failure failure, std::string_view detail) {
                                            "Next to try again."},
                      detail);
     case Failure::CamerasNotChanged:
-        return Words({"words_cameras_failed", "The NVR could not take over every camera you "
-                                              "chose. Check that those cameras are switched on, "
-                                              "then tap Next to try again, or untick them."},
+        return Words({"words_cameras_failed", "The NVR did not accept every camera change; the "
+                                              "cameras concerned are listed under Details. Check "
+                                              "that they are switched on, then tap Next to try "
+                                              "again, or untick a camera to go on without it."},
                      detail);
     case Failure::CamerasUnconfirmed:
         return Words({"words_cameras_unread", "The NVR did not confirm its camera list. Check "

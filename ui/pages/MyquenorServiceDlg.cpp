@@ -21,10 +21,12 @@
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/RunBehindWaitingPanel.h"
 #include "ui/controls/TitleStatic.h"
+#include "ui/controls/WrappedText.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -294,12 +296,15 @@ void CMyquenorServiceDlg::LayOut() {
     error_->SetText(text);
     error_->setVisible(fields && !text.isEmpty());
     if (fields && !text.isEmpty()) {
-        // As tall as the text needs, within the room above Back and Next (and the link).
-        const int room = 528 - top - (details.isEmpty() ? 0 : 24);
-        const QRect need = error_->fontMetrics().boundingRect(
-            QRect(0, 0, kErrorWidth, 400), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-        error_->setGeometry(kFieldLeft, top, kErrorWidth, std::min(need.height() + 10, room));
-        detailsLink_->setGeometry(kFieldLeft, error_->geometry().bottom() + 2, 200, 22);
+        // As tall as the text needs, within the room above Back and Next; the Details link
+        // stands to the right of it, so it takes none of that room.
+        const int width = details.isEmpty() ? kErrorWidth : kErrorWidth - 70;
+        // Measured as the label lays its lines out, so what is measured is what is drawn.
+        const int need =
+            static_cast<int>(std::ceil(WrappedText(text, error_->TextFont(), width).Height()));
+        error_->setGeometry(kFieldLeft, top, width, std::min(need + 4, 532 - top));
+        detailsLink_->setGeometry(kFieldLeft + width + 12, top, 860 - 12 - (kFieldLeft + width + 12),
+                                  22);
     }
     detailsLink_->setVisible(fields && !details.isEmpty());
 
