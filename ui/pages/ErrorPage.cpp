@@ -11,7 +11,6 @@
 #include "ui/controls/WrappedText.h"
 
 #include <QAccessible>
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
