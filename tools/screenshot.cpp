@@ -12,6 +12,9 @@
 //   skarvel-screenshot --page 12 --popup 21 --text "KCM-1000X (10.0.0.25)"   (removal question)
 //   skarvel-screenshot --page 14 --shown   (the summary with its passwords shown)
 //   skarvel-screenshot --all shots/ --lang 21 --scale 1.5   (at 150 %: 1290 x 960 pixels)
+//   skarvel-screenshot --page 9 --popup 14 --failure 2 --detail "400 Bad Request" --details-open
+//       (the error pop-up as a page raises it for that failure kind, core/lang/FailureWords.h,
+//       with its Details opened)
 // The offscreen platform is chosen unless QT_QPA_PLATFORM is already set. --scale sets Qt's
 // scale factor (QT_SCALE_FACTOR) before the application starts, so every widget and picture is
 // drawn at that device pixel ratio. --report prints, per picture file, the artwork not drawn at
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPixmap>
 
 #include <cstdio>
@@ -38,8 +42,11 @@
 #include <string>
 
 #include "ui/pages/CameraPwdPage.h"
+#include "ui/pages/ErrorPage.h"
 #include "ui/pages/MyquenorServiceDlg.h"
 #include "ui/pages/SummaryDlg.h"
+#include "ui/app/FailureText.h"
+#include "ui/controls/HyperLink.h"
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/WaitingPage.h"
 #include "ui/app/UiText.h"
@@ -59,6 +66,8 @@ struct Shot {
     int lang = 0;
     int cloudMode = 0; // page 13: the option to show (1-3)
     bool shown = false; // page 14: passwords shown
+    int failure = -1;  // the error pop-up as the pages raise it for this failure kind
+    bool detailsOpen = false; // the error pop-up (or page 13's answer) with its Details open
     PopupParams params;
 };
 
@@ -87,6 +96,11 @@ bool Render(const Shot& shot, const QString& out) {
             cloud->ChooseMode(shot.cloudMode);
         if (!shot.popup && !shot.params.text1.isEmpty())
             cloud->ShowAnswer(shot.params.text1);
+        if (shot.detailsOpen && cloud->DetailsLink()->isVisible()) {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(cloud->DetailsLink(), &space);
+            QCoreApplication::processEvents();
+        }
     }
     if (auto* summary = qobject_cast<CSummaryDlg*>(host->ShownPage()); summary && shot.shown)
         summary->ShowPasswords(true);
@@ -94,11 +108,15 @@ bool Render(const Shot& shot, const QString& out) {
     std::unique_ptr<CAboutDlg> about;
     if (shot.popup) {
         PopupParams params = shot.params;
+        if (shot.failure >= 0) // in the language chosen above
+            params = FailurePopup(static_cast<Failure>(shot.failure), shot.params.text2);
         // The preview bubble points at the icon it was opened from: row 1's on the camera page.
         if (shot.popup == POPUP_PREVIEW && params.anchor.isNull())
             params.anchor = QPoint(516, 288);
         overlay = std::make_unique<CTransparentPage>(host, shot.popup, params);
         overlay->ShowStill();
+        if (auto* error = overlay->findChild<CErrorPage*>(); error && shot.detailsOpen)
+            error->ShowDetails(true);
         // The camera password pop-up with a text: typed into its fields and applied, so it shows
         // its answer to that password. A password that passes the checks goes to a widget that
         // ignores it, never to a camera.
@@ -199,6 +217,12 @@ int main(int argc, char** argv) {
             shot.params.number2 = IntArg(v), ++i;
         } else if (!std::strcmp(a, "--text") && v) {
             shot.params.text1 = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--detail") && v) {
+            shot.params.text2 = QString::fromLocal8Bit(v), ++i;
+        } else if (!std::strcmp(a, "--failure")) {
+            shot.failure = IntArg(v), ++i;
+        } else if (!std::strcmp(a, "--details-open")) {
+            shot.detailsOpen = true;
         } else if (!std::strcmp(a, "--camera") && v) {
             // The camera password pop-up as the camera page opens it, for this camera name.
             static CameraPasswordSlots cameraSlots;
@@ -217,7 +241,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
-                         "[--text T] [--camera NAME] | --about | --waiting] [--lang L] [--window] "
+                         "[--text T] [--detail T] [--failure N] [--details-open] [--camera NAME] | --about | --waiting] [--lang L] [--window] "
                          "[--scale F] [--report] [--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;

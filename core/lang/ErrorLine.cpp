@@ -45,3 +45,26 @@ std::string ErrorLine(std::string_view errorWord, std::string_view message) {
     out += message;
     return out;
 }
+
+std::string LabelLike(std::string_view label, std::string_view sample) {
+    const auto trim = [](std::string_view& s) {
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+            s.remove_suffix(1);
+    };
+    trim(label);
+    trim(sample);
+    std::string out(label);
+    if (label.empty() || label.back() == ':' || label.ends_with(kFullWidthColon))
+        return out;
+    if (sample.ends_with(kFullWidthColon))
+        return out + std::string(kFullWidthColon);
+    if (!sample.ends_with(':'))
+        return out;
+    sample.remove_suffix(1);
+    // French sets a (no-break) blank before the colon.
+    if (sample.ends_with(' '))
+        return out + " :";
+    if (sample.ends_with("\xC2\xA0"))
+        return out + "\xC2\xA0:";
+    return out + ":";
+}

@@ -86,13 +86,13 @@ private:
                 return device_.SetRegStatus(recorder_.address, recorder_.httpPort,
                                             recorder_.user, recorder_.adminPassword);
             }))
-            return stop_.stop_requested() ? Stopped() : NetworkFailure({});
+            return stop_.stop_requested() ? Stopped() : RecorderFailure();
         if (!RecorderStep("registration info", [&] {
                 return device_.SendRegInfo(recorder_.address, recorder_.httpPort,
                                            recorder_.user, recorder_.adminPassword, email,
                                            password);
             }))
-            return stop_.stop_requested() ? Stopped() : NetworkFailure({});
+            return stop_.stop_requested() ? Stopped() : RecorderFailure();
         CloudOutcome outcome;
         outcome.success = true;
         return outcome;
@@ -104,6 +104,7 @@ private:
             return false;
         if (!start()) {
             Report(std::string(name) + ": not started: " + device_.LastError());
+            recorderWhy_ = std::string(name) + ": not started: " + device_.LastError();
             return false;
         }
         for (int i = 0; i < timing_.polls && device_.State() == CHANNEL_WAITING; ++i)
@@ -111,6 +112,8 @@ private:
                 return false;
         const bool done = device_.State() == CHANNEL_READY;
         Report(std::string(name) + (done ? ": done" : ": failed: " + device_.LastError()));
+        if (!done)
+            recorderWhy_ = std::string(name) + ": " + device_.LastError();
         return done;
     }
 
@@ -143,6 +146,16 @@ private:
         CloudOutcome outcome;
         outcome.networkFailure = true;
         outcome.certificateRefused = device_.CloudCertificateRefused();
+        outcome.failureDetail = why;
+        return outcome;
+    }
+
+    // The cloud holds the binding, the recorder did not take its part: a different thing to
+    // check than the Internet connection.
+    CloudOutcome RecorderFailure() {
+        CloudOutcome outcome = NetworkFailure({});
+        outcome.recorderStepFailed = true;
+        outcome.failureDetail = recorderWhy_;
         return outcome;
     }
 
@@ -164,6 +177,7 @@ private:
     std::stop_token stop_;
     CloudTiming timing_;
     const CloudStepReport& report_;
+    std::string recorderWhy_;
 };
 } // namespace
 

@@ -34,6 +34,8 @@ struct CloudOutcome {
     bool certificateRefused = false; // the cloud's certificate failed its checks
     bool stopped = false;            // the page went away: nothing to report
     std::string errorText;           // the cloud's answer when it refused
+    bool recorderStepFailed = false; // bound on the cloud, but the recorder did not record it
+    std::string failureDetail;       // which step failed and how, for the person who asks
 };
 
 struct CloudTiming {

@@ -82,6 +82,7 @@ public:
         timer_.start();
     }
     const std::vector<QString>& Messages() const { return messages_; }
+    const std::vector<QString>& Details() const { return details_; }
     bool AllClosed() const { return FindVisible<CErrorPage>() == nullptr; }
 
 private:
@@ -91,12 +92,14 @@ private:
             return;
         last_ = page;
         messages_.push_back(page->Message());
+        details_.push_back(page->Details());
         if (CAmbelButton* close = ButtonWithId(page, IDOK))
             QTest::mouseClick(close, Qt::LeftButton);
     }
     QTimer timer_;
     QPointer<CErrorPage> last_;
     std::vector<QString> messages_;
+    std::vector<QString> details_;
 };
 
 class Driver {
@@ -120,6 +123,8 @@ public:
             Cloud();
         else
             Fail("no driver for page " + page);
+        if (out_.failures.empty() && s_.row.contains("details"))
+            CheckDetails(s_.row.value("details", std::string()));
         if (out_.failures.empty() && s_.row.value("buttons", true))
             CheckBackStillWorks();
         if (!popups_.AllClosed())
@@ -153,6 +158,18 @@ private:
     std::string PageOr(int number, const std::string& otherwise) const {
         const int shown = host_->ShownPageNumber();
         return shown != number ? "page " + std::to_string(shown) : otherwise;
+    }
+
+    // The raw answer travels behind the sentence: in the last error pop-up's Details, or (cloud
+    // refusals) behind the cloud page's own Details link.
+    void CheckDetails(const std::string& expected) {
+        std::string got = "no details";
+        if (!popups_.Details().empty())
+            got = popups_.Details().back().toStdString();
+        else if (auto* cloud = Shown<CMyquenorServiceDlg>())
+            got = cloud->ErrorDetails().toStdString();
+        if (got != expected)
+            Fail("details: expected \"" + expected + "\", got \"" + got + "\"");
     }
 
     // The person's way back: the shown page's Back button moves to another page. The summary

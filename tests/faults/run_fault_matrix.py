@@ -21,7 +21,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER_KEYS = {"name", "page", "step", "expect", "bound", "state", "buttons", "bays", "camera",
-               "password", "email", "then", "untick", "remove", "twice"}
+               "password", "email", "then", "untick", "remove", "twice",
+               "details"}
 WORLD_KEYS = {"device", "faults", "recorder", "cameras", "cloud"}
 
 

@@ -9,6 +9,8 @@
 #include "ui/app/PopupBroker.h"
 #include "ui/app/SkarvelDlg.h"
 #include "ui/controls/AmbelButton.h"
+#include "ui/controls/ErrorStatic.h"
+#include "ui/controls/HyperLink.h"
 #include "ui/pages/MyquenorServiceDlg.h"
 
 #include <QApplication>
@@ -154,3 +156,54 @@ TEST_F(CloudPageTest, TheFormOutlivesBackAndItsPasswordsOutliveNothing) {
     EXPECT_TRUE(draft.password.empty() && draft.confirm.empty());
 }
 } // namespace
+
+// The cloud's answer is shown as its sentence; the code and the server's words stay behind the
+// Details link, and still mark the field they are about.
+TEST_F(CloudPageTest, CloudAnswersShowTheirSentenceWithTheCodeBehindDetails) {
+    struct Case {
+        int mode;
+        const char* answer;
+        const char* sentenceStart;
+        bool emailMark, passwordMark;
+    } cases[] = {
+        {1, "SIGNINERR002: The password is wrong.", "The password is wrong for this myquenor", false,
+         false},
+        {2, "SIGNUPERR006: This e-mail address is already registered.",
+         "This e-mail address already has a myquenor account.", true, false},
+        {2, "SIGNUPERR004: The password contains characters that are not allowed.",
+         "The password contains characters the myquenor service", false, true},
+        {1, "500 Internal Server Error", "The myquenor service could not handle the request.", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        page_->ChooseMode(c.mode);
+        page_->ShowAnswer(QString::fromLatin1(c.answer));
+        const QString shown = page_->ErrorText();
+        EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.sentenceStart))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("ERR"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("500"))) << shown.toStdString();
+        EXPECT_EQ(page_->ErrorDetails(), QString::fromLatin1(c.answer));
+        EXPECT_EQ(page_->EmailMarkShown(), c.emailMark) << c.answer;
+        EXPECT_EQ(page_->PasswordMarkShown(), c.passwordMark) << c.answer;
+
+        CHyperLink* details = page_->DetailsLink();
+        ASSERT_TRUE(details->isVisible());
+        auto areaText = [&] {
+            for (auto* s : page_->findChildren<CErrorStatic*>())
+                if (s->isVisible())
+                    return s->Text();
+            return QString();
+        };
+        EXPECT_FALSE(areaText().contains(QString::fromLatin1(c.answer)));
+        QTest::keyClick(details, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_TRUE(areaText().contains(QString::fromLatin1(c.answer))) << areaText().toStdString();
+        QTest::keyClick(details, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_FALSE(areaText().contains(QString::fromLatin1(c.answer)));
+    }
+    // Another choice clears the answer and its link.
+    page_->ChooseMode(1);
+    EXPECT_TRUE(page_->ErrorText().isEmpty());
+    EXPECT_FALSE(page_->DetailsLink()->isVisible());
+}

@@ -14,6 +14,8 @@
 #include "ui/controls/LinkStatic.h"
 #include "ui/controls/LinkStatic2.h"
 #include "tests/gui/WizardWindow.h"
+#include "ui/pages/HddFormatDlg.h"
+#include "ui/pages/HddFormatRaidDlg.h"
 #include "ui/pages/HomeDlg.h"
 #include "ui/pages/Introduction0Dlg.h"
 #include "ui/pages/Introduction3Dlg.h"
@@ -453,3 +455,66 @@ TEST_F(PagesTest, ClosingTheAdviceOrTheResetStaysOnPageSix) {
     EXPECT_EQ(host_->ShownPageNumber(), 6);
 }
 } // namespace
+
+namespace {
+// The disk pages as the storage watcher's report leaves them: mounted bits 1 (HD1), 2 (HD2).
+template <typename Page> Page* DiskPage(CInterDialog* host, int number, int mounted) {
+    host->ShowPage(number);
+    QApplication::processEvents();
+    auto* page = qobject_cast<Page*>(host->ShownPage());
+    if (page) {
+        PostWizMessage(page, WM_WIZ_STORAGE_INFO, mounted, mounted);
+        QApplication::processEvents();
+    }
+    return page;
+}
+} // namespace
+
+// Page 10 says what Next does: format, or (two drives) go on to choose the RAID type.
+TEST_F(PagesTest, DiskPageSaysWhatNextWillDo) {
+    const struct {
+        int mounted;
+        const char* says;
+    } cases[] = {{0, "to format all"}, {1, "to format all"}, {2, "to format all"},
+                 {3, "to choose how the two hard drives are used"}};
+    for (const auto& c : cases) {
+        auto* page = DiskPage<CHddFormatDlg>(host_, 10, c.mounted);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->NextLine().contains(QString::fromLatin1(c.says)))
+            << c.mounted << ": " << page->NextLine().toStdString();
+    }
+}
+
+// Options not on offer are greyed, say why on hovering and when clicked, and stay unchosen;
+// Standard has an explanation of its own, so no empty box stands under it.
+TEST_F(PagesTest, RaidPageSaysWhyAnOptionIsNotOffered) {
+    auto* page = DiskPage<CHddFormatRaidDlg>(host_, 11, 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Choice(), RaidChoice::Standard);
+    const QString needsTwo = QStringLiteral("JBOD and RAID need two mounted hard drives.");
+    EXPECT_TRUE(page->Explanation().startsWith(QStringLiteral("Standard: ")));
+    EXPECT_TRUE(page->Explanation().endsWith(needsTwo)) << page->Explanation().toStdString();
+    for (RaidChoice c : {RaidChoice::Jbod, RaidChoice::Stripe, RaidChoice::Mirror}) {
+        EXPECT_FALSE(page->Radio(c)->isEnabled());
+        EXPECT_EQ(page->DisabledReason(c), needsTwo);
+        EXPECT_EQ(page->Radio(c)->toolTip(), needsTwo);
+    }
+    EXPECT_TRUE(page->DisabledReason(RaidChoice::Standard).isEmpty());
+    const CAmbelStatic *standard = nullptr, *jbod = nullptr;
+    for (auto* caption : page->findChildren<CAmbelStatic*>()) {
+        if (caption->Text() == QStringLiteral("Standard"))
+            standard = caption;
+        if (caption->Text() == QStringLiteral("JBOD"))
+            jbod = caption;
+    }
+    ASSERT_TRUE(standard && jbod);
+    EXPECT_NE(jbod->TextColour(), standard->TextColour()); // greyed, not the offered colour
+
+    QTest::mouseClick(page->Radio(RaidChoice::Mirror), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(page->Choice(), RaidChoice::Standard);
+    EXPECT_EQ(page->Explanation(), needsTwo);
+    // Choosing what is offered brings its own explanation back.
+    page->Choose(RaidChoice::Standard);
+    EXPECT_TRUE(page->Explanation().startsWith(QStringLiteral("Standard: ")));
+}

@@ -10,6 +10,7 @@
 #include "ui/controls/AmbelStatic2.h"
 #include "ui/controls/ControlStyle.h"
 #include "ui/controls/DrawnStatic.h"
+#include "ui/controls/HyperLink.h"
 #include "ui/controls/ImageBox.h"
 #include "ui/controls/WrappedText.h"
 #include "ui/pages/AlarmDisplayPage.h"
@@ -163,6 +164,69 @@ TEST_F(PopupsTest, ErrorShowsItsTextOrTheNetworkDefault) {
     params.text1 = QStringLiteral("Failed to format HDD!");
     CErrorPage given(&overlay, params);
     EXPECT_EQ(given.Message(), params.text1);
+}
+
+// The raw status reaches the person only behind the Details link: closed at first, opened and
+// closed again by the link, with Close moving below it and the panel growing to hold it.
+TEST_F(PopupsTest, ErrorDetailsOpenOnlyOnRequest) {
+    QWidget overlay;
+    overlay.resize(860, 640);
+    auto shownTexts = [](const QWidget& page) {
+        QStringList texts;
+        for (auto* s : page.findChildren<CDrawnStatic*>())
+            if (s->isVisibleTo(&page))
+                texts << s->Text();
+        return texts.join(QLatin1Char('|'));
+    };
+    PopupParams params;
+    params.text1 = QStringLiteral("The NVR did not accept the time zone.");
+    params.text2 = QStringLiteral(" 400 Bad Request\n");
+    CErrorPage page(&overlay, params);
+    page.show();
+    EXPECT_EQ(page.Message(), params.text1);
+    EXPECT_EQ(page.Details(), QStringLiteral("400 Bad Request"));
+    EXPECT_FALSE(page.DetailsShown());
+    EXPECT_FALSE(shownTexts(page).contains(QStringLiteral("400"))) << shownTexts(page).toStdString();
+    CHyperLink* link = page.findChild<CHyperLink*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Text(), QStringLiteral("Details"));
+    CAmbelButton* close = nullptr;
+    for (auto* b : page.findChildren<CAmbelButton*>())
+        if (b->text() == QStringLiteral("Close"))
+            close = b;
+    ASSERT_NE(close, nullptr);
+    const int closedHeight = page.height();
+
+    QTest::keyClick(link, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.DetailsShown());
+    EXPECT_TRUE(shownTexts(page).contains(QStringLiteral("400 Bad Request")));
+    EXPECT_GT(page.height(), closedHeight);
+    for (auto* s : page.findChildren<CAmbelStatic2*>())
+        if (s->isVisibleTo(&page) && s->Text() == page.Details()) {
+            EXPECT_LE(s->geometry().bottom(), close->geometry().top());
+            EXPECT_GE(s->geometry().top(), link->geometry().bottom());
+        }
+    EXPECT_LE(close->geometry().bottom(), page.height());
+    EXPECT_GE(page.y(), 0);
+    EXPECT_LE(page.geometry().bottom(), overlay.height());
+
+    QTest::keyClick(link, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page.DetailsShown());
+    EXPECT_EQ(page.height(), closedHeight);
+
+    // No detail, no link: the plain pop-up keeps its place and size.
+    PopupParams plainParams;
+    plainParams.text1 = params.text1;
+    CErrorPage plain(&overlay, plainParams);
+    EXPECT_EQ(plain.findChild<CHyperLink*>(), nullptr);
+    EXPECT_EQ(plain.geometry(), CErrorPage::kPanel);
+
+    // A server's whole page is quoted by its start only.
+    params.text2 = QString(5000, QLatin1Char('x'));
+    CErrorPage longOne(&overlay, params);
+    EXPECT_LT(longOne.Details().size(), 500);
 }
 
 TEST_F(PopupsTest, MacLabelCarriesTheMacHandedOver) {

@@ -97,6 +97,9 @@ TEST_F(RecorderPagesTest, CreateModeChecksTheRuleAndTheConfirmation) {
         {"abc12", "abc12", 1, "Error: Must be 6-31"},
         {"123456", "123456", 1, "Error: Must be 6-31"},
         {"abc 123", "abc 123", 1, "Error: Must be 6-31"},
+        // a symbol: the message must name symbols, or the person cannot tell what is wrong
+        {"Nvr-Pass1", "Nvr-Pass1", 1, "Error: Must be 6-31 letters and digits, with at least 2 "
+                                      "letters; no spaces or symbols"},
         {"abc123", "ABC123", 2, "Error: The passwords doesn"},
     };
     for (const Case& c : cases) {

@@ -172,7 +172,10 @@ TEST_F(CloudPagesNetns, TheCloudsRefusalsAreShownWithTheirMarks) {
     Fill(page, "nobody@example.com", "whatever1");
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !page->ErrorText().isEmpty(); }));
-    EXPECT_TRUE(page->ErrorText().startsWith("SIGNINERR001")) << page->ErrorText().toStdString();
+    // The person reads what to do; the cloud's own words wait behind Details.
+    EXPECT_TRUE(page->ErrorText().startsWith("No myquenor account uses this e-mail address"))
+        << page->ErrorText().toStdString();
+    EXPECT_TRUE(page->ErrorDetails().startsWith("SIGNINERR001")) << page->ErrorDetails().toStdString();
     EXPECT_FALSE(page->EmailMarkShown());
     EXPECT_FALSE(page->PasswordMarkShown());
     EXPECT_EQ(host_->ShownPageNumber(), 13);
@@ -181,7 +184,9 @@ TEST_F(CloudPagesNetns, TheCloudsRefusalsAreShownWithTheirMarks) {
     Fill(page, "known@example.com", "Another99");
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !page->ErrorText().isEmpty(); }));
-    EXPECT_TRUE(page->ErrorText().startsWith("SIGNUPERR006")) << page->ErrorText().toStdString();
+    EXPECT_TRUE(page->ErrorText().startsWith("This e-mail address already has a myquenor account"))
+        << page->ErrorText().toStdString();
+    EXPECT_TRUE(page->ErrorDetails().startsWith("SIGNUPERR006")) << page->ErrorDetails().toStdString();
     EXPECT_TRUE(page->EmailMarkShown());
     EXPECT_NE(Recorder("old")["regstatus"], 1);
     EXPECT_TRUE(PopupBroker::Requests().empty());
@@ -197,7 +202,12 @@ TEST_F(CloudPagesNetns, ARecorderStepFailingShowsTheNetworkError) {
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return !PopupBroker::Requests().empty(); }));
     EXPECT_EQ(PopupBroker::Requests()[0].kind, POPUP_ERROR);
-    EXPECT_EQ(PopupBroker::Requests()[0].params.text1, "Check network Failed!");
+    // The cloud holds the binding; what failed is the recorder's part, and the pop-up says so.
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.startsWith(
+        "The NVR was added to your myquenor account but did not store the registration."))
+        << PopupBroker::Requests()[0].params.text1.toStdString();
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text2.startsWith("registration"))
+        << PopupBroker::Requests()[0].params.text2.toStdString();
     EXPECT_EQ(host_->ShownPageNumber(), 13);
     EXPECT_TRUE(Bound("Q880X0042", "known@example.com"));
     EXPECT_NE(Recorder("flaky")["regstatus"], 1);

@@ -148,6 +148,7 @@ TEST_F(DrivePagesNetns, OneDriveIsFormattedAloneAndTheRaidPageSkipped) {
     auto* page = Shown<CHddFormatDlg>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return page->Bays()->ImageId() == IDB_BAYS_HD2; }));
+    EXPECT_TRUE(page->NextLine().contains(QStringLiteral("to format all"))) << page->NextLine().toStdString();
     Shot(page, "disks-hd2.png");
     PopupBroker::SetAnswer(POPUP_ALARM, {IDOK, {}});
     QTest::mouseClick(page->NextButton(), Qt::LeftButton); // returns once the format is over
@@ -172,6 +173,9 @@ TEST_F(DrivePagesNetns, TwoDrivesBecomeRaid1WithTheProgressRising) {
     auto* disks = Shown<CHddFormatDlg>();
     ASSERT_NE(disks, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return disks->Bays()->ImageId() == IDB_BAYS_BOTH; }));
+    // Next leads to the RAID page here, not to a format: the line must not promise one.
+    EXPECT_TRUE(disks->NextLine().contains(QStringLiteral("to choose how the two hard drives")))
+        << disks->NextLine().toStdString();
     QTest::mouseClick(disks->NextButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return host_->ShownPageNumber() == 11; }));
     EXPECT_TRUE(Requests(POPUP_ALARM).empty()); // the RAID page asks
@@ -181,6 +185,14 @@ TEST_F(DrivePagesNetns, TwoDrivesBecomeRaid1WithTheProgressRising) {
     ASSERT_TRUE(WaitUntil([&] { return page->Choice() == RaidChoice::Jbod; }));
     EXPECT_FALSE(page->Radio(RaidChoice::Standard)->isEnabled());
     EXPECT_TRUE(page->Radio(RaidChoice::Mirror)->isEnabled());
+    // The option not on offer says why, on hovering and when clicked, and stays unchosen.
+    const QString why = QStringLiteral("Standard is offered only when one hard drive is mounted.");
+    EXPECT_EQ(page->DisabledReason(RaidChoice::Standard), why);
+    EXPECT_EQ(page->Radio(RaidChoice::Standard)->toolTip(), why);
+    EXPECT_TRUE(page->DisabledReason(RaidChoice::Mirror).isEmpty());
+    QTest::mouseClick(page->Radio(RaidChoice::Standard), Qt::LeftButton);
+    EXPECT_EQ(page->Choice(), RaidChoice::Jbod);
+    EXPECT_EQ(page->Explanation(), why);
     QTest::mouseClick(page->Radio(RaidChoice::Mirror), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return page->Choice() == RaidChoice::Mirror; }));
     EXPECT_TRUE(page->Explanation().startsWith(QStringLiteral("RAID 1:")));
@@ -226,7 +238,11 @@ TEST_F(DrivePagesNetns, AStalledFormatEndsInTheFailureNotice) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     const auto errors = Requests(POPUP_ERROR);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].params.text1, QStringLiteral("Failed to format HDD!"));
+    EXPECT_TRUE(errors[0].params.text1.startsWith(
+        QStringLiteral("The hard drive could not be formatted.")))
+        << errors[0].params.text1.toStdString();
+    EXPECT_TRUE(errors[0].params.text2.startsWith(QStringLiteral("HD1, ")))
+        << errors[0].params.text2.toStdString(); // the bay the picture shows, behind Details
     QTest::qWait(100);
     EXPECT_EQ(host_->ShownPageNumber(), 10);
     const nlohmann::json r = Recorder("stall");

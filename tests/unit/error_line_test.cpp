@@ -20,3 +20,25 @@ TEST(ErrorLine, OneColonWhateverTheTableGives) {
     for (const Case& c : cases)
         EXPECT_EQ(ErrorLine(c.word, "Must be 6-31"), c.expected) << c.word;
 }
+
+TEST(ErrorLine, LabelsTakeTheColonOfTheLanguagesOtherLabels) {
+    struct Case {
+        const char* label;
+        const char* sample;
+        const char* expected;
+    } cases[] = {
+        {"First Name", "Password:", "First Name:"},
+        {"Vorname", "Passwort:", "Vorname:"},
+        {"Pr\xC3\xA9nom", "Mot de passe :", "Pr\xC3\xA9nom :"},
+        {"Nom", "Mot de passe\xC2\xA0:", "Nom\xC2\xA0:"},
+        {"\xE5\x90\x8D\xE5\xAD\x97", "\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A",
+         "\xE5\x90\x8D\xE5\xAD\x97\xEF\xBC\x9A"},
+        {"Last Name:", "Password:", "Last Name:"}, // a table that already has it
+        {"\xE5\xA7\x93\xEF\xBC\x9A", "\xE5\xAF\x86\xE7\xA0\x81\xEF\xBC\x9A",
+         "\xE5\xA7\x93\xEF\xBC\x9A"},
+        {"Etunimi ", "Salasana", "Etunimi"}, // a language without colons stays without
+        {"", "Password:", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelLike(c.label, c.sample), c.expected) << c.label << " / " << c.sample;
+}

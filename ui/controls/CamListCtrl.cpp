@@ -33,7 +33,7 @@ CCamListCtrl::CCamListCtrl(QWidget* page) : QWidget(page) {
     std::vector<CCamHeaderCtrl::Column> columns;
     for (int i = 0; i < kColumns; ++i)
         columns.push_back({kWidths[i], {}, Qt::AlignHCenter});
-    columns[3].title = QStringLiteral(" No.");
+    columns[3].title = QStringLiteral(" ") + UiText("words_cam_no", "No.");
     columns[5] = {kWidths[5], UiText("Model Name", "Model Name") + QStringLiteral(" "),
                   Qt::AlignLeft};
     columns[8].title = UiText("IP Address", "IP Address") + QStringLiteral("  ");

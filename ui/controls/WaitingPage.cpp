@@ -165,7 +165,7 @@ void CWaitingPage::paintEvent(QPaintEvent*) {
     p.setFont(small);
     p.setPen(QColor::fromRgba(kTextGrey));
     const QString detail = shownBay_ >= 0
-                               ? QStringLiteral("HDD%1  %2%").arg(shownBay_ + 1).arg(shownProgress_)
+                               ? QStringLiteral("HD%1  %2%").arg(shownBay_ + 1).arg(shownProgress_)
                                : QStringLiteral("%1%").arg(shownProgress_);
     p.drawText(QRectF(textArea.left(), captionY + fm.height() + 6, textArea.width(), 18),
                Qt::AlignLeft | Qt::AlignVCenter, detail);

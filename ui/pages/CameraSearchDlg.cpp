@@ -13,6 +13,7 @@
 #include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "ui/app/FailureText.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
@@ -370,7 +371,7 @@ void CCameraSearchDlg::GoNext() {
         SetBusy(false);
         loading_->hide();
         nexting_ = false;
-        ShowPopup(POPUP_ERROR);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CloudStateUnread));
         return;
     }
     HostCloudValues& values = host->Cloud();
@@ -456,15 +457,13 @@ void CCameraSearchDlg::GoNext() {
         report += UiText("cam_31", "Not added to the NVR:") + QLatin1Char('\n') + notAdded;
     if (failed.empty() && !outcome.readBack) {
         changes_.reset(); // nothing known of the result: Next plans anew
-        ShowPopup(POPUP_ERROR);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CamerasUnconfirmed));
         return;
     }
     if (!failed.empty() && outcome.readBack)
         changes_.reset(); // the commands were answered but did not hold: Next plans anew
     if (!failed.empty()) {
-        PopupParams params;
-        params.text1 = UiErrorLine(report.trimmed());
-        ShowPopup(POPUP_ERROR, params);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::CamerasNotChanged, report.trimmed()));
         return; // Next tries the failed ones again; unticking them goes on without them
     }
     changes_.reset(); // done: coming back plans from what the recorder then lists

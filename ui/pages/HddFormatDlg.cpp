@@ -43,13 +43,12 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
     bays_->setGeometry(230, 150, 400, 200);
     bays_->SetDescription(UiText("hddformat_01", "Hard drive status"));
 
-    auto* then = new CBaseStatic2(
-        this, UiText("hddformat_10", "Then, tap <br>\"Next\"</br> to format all of the hard drives"));
-    then->SetFontSize(15);
-    then->SetTextColour(ControlStyle::kTextGrey);
-    then->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    then->SetFarEast(farEast);
-    then->setGeometry(100, 358, 660, 26);
+    then_ = new CBaseStatic2(this);
+    then_->SetFontSize(15);
+    then_->SetTextColour(ControlStyle::kTextGrey);
+    then_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    then_->SetFarEast(farEast);
+    then_->setGeometry(100, 358, 660, 26);
 
     auto* note = new CRoundBack(this, 0xFFE6E6E6, 8);
     note->setGeometry(110, 392, 640, 84);
@@ -70,11 +69,24 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
     AddTitleButtons();
     SetInitialFocus(next_);
 
+    OnStorageInfo(); // the line for what is known so far
     noDriveTimer_ = startTimer(kNoDriveMs);
 }
 
 void CHddFormatDlg::OnStorageInfo() {
     bays_->SetImage(kBayPictures[BayPicture(Mounted())]);
+    // With two drives Next leads to the RAID page, which formats; the line says so.
+    const QString line =
+        MountedCount(Mounted()) == 2
+            ? UiText("words_format_next_raid",
+                     "Then, tap <br>\"Next\"</br> to choose how the two hard drives are used")
+            : UiText("hddformat_10", "Then, tap <br>\"Next\"</br> to format all of the hard drives");
+    if (line != then_->Text())
+        then_->SetText(line);
+}
+
+QString CHddFormatDlg::NextLine() const {
+    return then_->Text();
 }
 
 void CHddFormatDlg::timerEvent(QTimerEvent* e) {

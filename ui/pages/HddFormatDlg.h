@@ -6,6 +6,7 @@
 #include "ui/pages/HddFormatPage.h"
 
 class CAmbelButton;
+class CBaseStatic2;
 class CImageBox;
 
 class CHddFormatDlg : public CHddFormatPage {
@@ -14,6 +15,8 @@ public:
     explicit CHddFormatDlg(CInterDialog* host);
 
     CImageBox* Bays() const { return bays_; }
+    // The line saying what Next does: format, or (two drives) go on to choose the RAID type.
+    QString NextLine() const;
     CAmbelButton* NextButton() const { return next_; }
     CAmbelButton* SkipButton() const { return skip_; }
     // The no-drive check the page makes 15 s after it is shown.
@@ -31,6 +34,7 @@ private:
     void LeaveForCabling();
 
     CImageBox* bays_;
+    CBaseStatic2* then_;
     CAmbelButton* next_;
     CAmbelButton* skip_;
     int noDriveTimer_ = 0;

@@ -3,6 +3,7 @@
 #include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "ui/app/FailureText.h"
 #include "ui/app/UiText.h"
 #include "ui/controls/AmbelStatic2.h"
 #include "ui/controls/ControlStyle.h"
@@ -63,9 +64,13 @@ bool CHddFormatPage::ConfirmAndFormat(const FormatJob& job) {
         [this](CWaitingPage& panel) { panel.SetBayProgress(&progress_.bay, &progress_.percent); });
     formatting_ = false;
     if (outcome.failed) {
-        PopupParams error;
-        error.text1 = UiText("Failed to format HDD!", "Failed to format HDD!");
-        ShowPopup(POPUP_ERROR, error);
+        // Where it stopped: the bay as the picture names it (none for a RAID set), and how far
+        // it got.
+        const int bay = progress_.bay.load(std::memory_order_relaxed);
+        const int percent = progress_.percent.load(std::memory_order_relaxed);
+        const QString where = bay >= 0 ? QStringLiteral("HD%1, %2%").arg(bay + 1).arg(percent)
+                                       : QStringLiteral("%1%").arg(percent);
+        ShowPopup(POPUP_ERROR, FailurePopup(Failure::FormatFailed, where));
         return false;
     }
     return true;

@@ -20,6 +20,8 @@ constexpr int kRadioGroup = 1;
 constexpr int kRowLeft = 250;
 constexpr int kRowTop = 170;
 constexpr int kRowStep = 44;
+// Captions of choices not on offer: the grey the buttons use for their disabled captions.
+constexpr QRgb kDisabledText = 0xFFA9B4BA;
 } // namespace
 
 CHddFormatRaidDlg::CHddFormatRaidDlg(CInterDialog* host) : CHddFormatPage(host, 11) {
@@ -52,6 +54,7 @@ CHddFormatRaidDlg::CHddFormatRaidDlg(CInterDialog* host) : CHddFormatPage(host, 
         radio->SetToggle(kRadioGroup, i + 1);
         radio->setAccessibleName(names[i]);
         radio->setGeometry(kRowLeft, top + 4, 25, 25);
+        radio->installEventFilter(this);
         radios_[static_cast<size_t>(i)] = radio;
         auto* caption = new CAmbelStatic(this, names[i]);
         caption->SetFontSize(16);
@@ -89,8 +92,15 @@ void CHddFormatRaidDlg::OnStorageInfo() {
     radios_[0]->setEnabled(options.standardEnabled);
     for (size_t i = 1; i < 4; ++i)
         radios_[i]->setEnabled(options.raidEnabled);
-    for (size_t i = 0; i < 4; ++i)
-        captions_[i]->setEnabled(radios_[i]->isEnabled());
+    for (size_t i = 0; i < 4; ++i) {
+        const bool on = radios_[i]->isEnabled();
+        captions_[i]->setEnabled(on);
+        captions_[i]->SetTextColour(on ? ControlStyle::kBodyText : kDisabledText);
+        const QString why = DisabledReason(static_cast<RaidChoice>(i + 1));
+        captions_[i]->setToolTip(why);
+        radios_[i]->setToolTip(why);
+        radios_[i]->setAccessibleDescription(why);
+    }
     // Pre-select when the offer changes, not on every report, so a choice made stays.
     if (options.raidEnabled != raidOffered_ || !radios_[static_cast<size_t>(choice_) - 1]->isChecked()) {
         raidOffered_ = options.raidEnabled;
@@ -105,9 +115,16 @@ void CHddFormatRaidDlg::ShowChoice() {
         radios_[i]->update();
     }
     switch (choice_) {
-    case RaidChoice::Standard:
-        explanation_->SetText({});
+    case RaidChoice::Standard: {
+        // Standard is chosen only while the sets are not on offer: say so beside what it does.
+        QString text = UiText("words_raid_standard",
+                              "Standard: each hard drive is formatted on its own, without RAID.");
+        const QString why = DisabledReason(RaidChoice::Jbod);
+        if (!why.isEmpty())
+            text += QLatin1Char(' ') + why;
+        explanation_->SetText(text);
         break;
+    }
     case RaidChoice::Jbod:
         explanation_->SetText(UiText("hddraid_JBOD", "Data will be stored across both hard "
                                                      "drives, but not in a RAID configuration"));
@@ -124,9 +141,20 @@ void CHddFormatRaidDlg::ShowChoice() {
     }
 }
 
+QString CHddFormatRaidDlg::DisabledReason(RaidChoice c) const {
+    if (Radio(c)->isEnabled())
+        return {};
+    if (c == RaidChoice::Standard)
+        return UiText("words_raid_no_standard",
+                      "Standard is offered only when one hard drive is mounted.");
+    return UiText("words_raid_needs_two", "JBOD and RAID need two mounted hard drives.");
+}
+
 void CHddFormatRaidDlg::Choose(RaidChoice c) {
-    if (!Radio(c)->isEnabled())
+    if (!Radio(c)->isEnabled()) {
+        explanation_->SetText(DisabledReason(c));
         return;
+    }
     choice_ = c;
     ShowChoice();
 }
@@ -137,6 +165,12 @@ bool CHddFormatRaidDlg::eventFilter(QObject* watched, QEvent* e) {
             if (watched == captions_[i]) {
                 Choose(static_cast<RaidChoice>(i + 1));
                 radios_[i]->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
+        // A click on a radio that is not on offer is not lost without a word.
+        for (size_t i = 0; i < 4; ++i)
+            if (watched == radios_[i] && !radios_[i]->isEnabled()) {
+                Choose(static_cast<RaidChoice>(i + 1));
                 return true;
             }
     }

@@ -21,8 +21,11 @@ public:
     CAmbelButton* Radio(RaidChoice c) const { return radios_[static_cast<size_t>(c) - 1]; }
     CAmbelButton* NextButton() const { return next_; }
     QString Explanation() const;
-    // Chooses as a click on the radio button or its caption does (an enabled one only).
+    // Chooses as a click on the radio button or its caption does; a disabled choice stays
+    // unchosen and the explanation says why it is not offered.
     void Choose(RaidChoice c);
+    // Why a choice is not offered now; empty when it is.
+    QString DisabledReason(RaidChoice c) const;
 
     static constexpr int IDC_STANDARD = 1034; // JBOD 1035, RAID 0 1036, RAID 1 1037
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "core/net/CloudProtocol.h"
+#include "core/lang/ErrorLine.h"
 #include "core/setup/CloudFieldMarks.h"
 #include "core/setup/EmailRule.h"
 #include "core/setup/RecorderLogin.h"
 #include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "ui/app/FailureText.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
@@ -21,12 +23,16 @@
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/RunBehindWaitingPanel.h"
 #include "ui/controls/TitleStatic.h"
+#include "ui/controls/WrappedText.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include <cmath>
+#include <functional>
+
 namespace {
-// Asked for by the page itself after a sequence came back: wParam 1 for a refused certificate.
+// Asked for by the page itself after a sequence came back: wParam is the Failure to tell.
 constexpr int kMsgNetworkFailed = WM_USER + 211;
 
 constexpr int kOptionGroup = 7;
@@ -41,6 +47,29 @@ constexpr int kRowStep = 36;
 constexpr int kFieldsTop = 286;
 constexpr int kErrorWidth = 460;
 constexpr QRgb kRed = 0xFFFF0000;
+
+// Hands the link's click to the page: both links of the page post the same message.
+class ClickRelay : public QObject {
+public:
+    ClickRelay(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), onClick_(std::move(onClick)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != WizEvent::Type())
+            return QObject::event(e);
+        onClick_();
+        return true;
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+// A server may answer with a whole page; its start is enough to quote it.
+QString Quoted(const QString& reply) {
+    constexpr int kChars = 400;
+    const QString t = reply.trimmed();
+    return t.size() > kChars ? t.left(kChars) + QChar(0x2026) : t;
+}
 
 QString FieldStyle(QRgb frame) {
     return QStringLiteral("QLineEdit{border:1px solid #%1;border-radius:4px;padding:0 8px;"
@@ -124,9 +153,14 @@ CMyquenorServiceDlg::CMyquenorServiceDlg(CInterDialog* host) : CWizardPage(host,
     password_ = field(UiText("Password", "Password:"), true);
     confirmLabel_ = label(UiText("Confirm Password", "Confirm Password:"));
     confirm_ = field(UiText("Confirm Password", "Confirm Password:"), true);
-    firstLabel_ = label(UiText("First Name", "First Name"));
+    // The tables give the names without the colon the other labels have: add the language's own.
+    const auto withColon = [](const QString& text) {
+        return QString::fromStdString(LabelLike(text.toStdString(),
+                                                UiText("Password", "Password:").toStdString()));
+    };
+    firstLabel_ = label(withColon(UiText("First Name", "First Name")));
     first_ = field(UiText("First Name", "First Name"), false);
-    lastLabel_ = label(UiText("Last Name", "Last Name"));
+    lastLabel_ = label(withColon(UiText("Last Name", "Last Name")));
     last_ = field(UiText("Last Name", "Last Name"), false);
 
     terms_ = new CAmbelButton(this, IDC_TERMS);
@@ -137,6 +171,15 @@ CMyquenorServiceDlg::CMyquenorServiceDlg(CInterDialog* host) : CWizardPage(host,
     termsLink_->SetFontSize(14);
     termsLink_->SetFarEast(farEast);
 
+    detailsLink_ = new CHyperLink(this, UiText("words_details", "Details"));
+    detailsLink_->SetFontSize(13);
+    detailsLink_->SetFarEast(farEast);
+    detailsRelay_ = new ClickRelay(this, [this] {
+        detailsOpen_ = !detailsOpen_;
+        LayOut();
+    });
+    detailsLink_->SetNotifyTarget(detailsRelay_);
+    detailsLink_->hide();
     error_ = new CErrorStatic(this);
     error_->SetFontSize(13);
     error_->SetFarEast(farEast);
@@ -207,20 +250,31 @@ void CMyquenorServiceDlg::DropDraft() {
 }
 
 QString CMyquenorServiceDlg::ErrorText() const {
+    const QString reply = Reply();
+    if (!reply.isEmpty())
+        return FailureSentence(DescribeFailure(Failure::CloudRefused, reply.toStdString()));
     return mode_ == 1 ? signInError_ : mode_ == 2 ? signUpError_ : QString();
+}
+
+QString CMyquenorServiceDlg::ErrorDetails() const {
+    return Quoted(Reply());
 }
 
 bool CMyquenorServiceDlg::EmailMarkShown() const { return !emailMark_->isHidden(); }
 bool CMyquenorServiceDlg::PasswordMarkShown() const { return !passwordMark_->isHidden(); }
 
 void CMyquenorServiceDlg::ShowAnswer(const QString& text) {
-    (mode_ == 2 ? signUpError_ : signInError_) = text;
+    (mode_ == 2 ? signUpReply_ : signInReply_) = text;
+    detailsOpen_ = false;
     LayOut();
 }
 
 void CMyquenorServiceDlg::SetBothErrors(const QString& text) {
     signInError_ = text;
     signUpError_ = text;
+    signInReply_.clear();
+    signUpReply_.clear();
+    detailsOpen_ = false;
 }
 
 void CMyquenorServiceDlg::ChooseMode(int mode) {
@@ -275,18 +329,28 @@ void CMyquenorServiceDlg::LayOut() {
     terms_->setVisible(signUp);
     termsLink_->setVisible(signUp);
 
-    const QString text = ErrorText();
+    const QString details = ErrorDetails();
+    QString text = ErrorText();
+    if (detailsOpen_ && !details.isEmpty())
+        text += QLatin1Char('\n') + details;
     error_->SetText(text);
     error_->setVisible(fields && !text.isEmpty());
     if (fields && !text.isEmpty()) {
-        // As tall as the text needs, within the room above Back and Next.
-        const QRect need = error_->fontMetrics().boundingRect(
-            QRect(0, 0, kErrorWidth, 400), Qt::TextWordWrap, text);
-        error_->setGeometry(kFieldLeft, top, kErrorWidth, std::min(need.height() + 10, 528 - top));
+        // As tall as the text needs, within the room above Back and Next; the Details link
+        // stands to the right of it, so it takes none of that room.
+        const int width = details.isEmpty() ? kErrorWidth : kErrorWidth - 70;
+        // Measured as the label lays its lines out, so what is measured is what is drawn.
+        const int need =
+            static_cast<int>(std::ceil(WrappedText(text, error_->TextFont(), width).Height()));
+        error_->setGeometry(kFieldLeft, top, width, std::min(need + 4, 532 - top));
+        detailsLink_->setGeometry(kFieldLeft + width + 12, top, 860 - 12 - (kFieldLeft + width + 12),
+                                  22);
     }
+    detailsLink_->setVisible(fields && !details.isEmpty());
 
-    const CloudFieldMarks codes = MarksForCloudErrors(signInError_.toStdString(),
-                                                      signUpError_.toStdString());
+    // The cloud's codes mark the fields they are about, whatever the sentence says.
+    const CloudFieldMarks codes = MarksForCloudErrors(signInReply_.toStdString(),
+                                                      signUpReply_.toStdString());
     const bool emailMark = fields && (emailMarked_ || codes.email);
     const bool passwordMark = fields && (passwordMarked_ || codes.password);
     emailMark_->move(kFieldLeft + kFieldWidth + 8, emailTop + 2);
@@ -372,12 +436,18 @@ void CMyquenorServiceDlg::OnNext() {
     }
     const QString answer = QString::fromStdString(outcome.errorText);
     if (mode_ == 1)
-        signInError_ = answer;
+        signInReply_ = answer;
     else
-        signUpError_ = answer;
+        signUpReply_ = answer;
+    detailsOpen_ = false;
     LayOut();
-    if (outcome.networkFailure)
-        PostWizMessage(this, kMsgNetworkFailed, outcome.certificateRefused ? 1 : 0);
+    if (outcome.networkFailure) {
+        failureDetail_ = QString::fromStdString(outcome.failureDetail);
+        PostWizMessage(this, kMsgNetworkFailed,
+                       static_cast<int>(outcome.certificateRefused ? Failure::CloudCertificate
+                                        : outcome.recorderStepFailed ? Failure::CloudNotRecorded
+                                                                     : Failure::CloudUnreachable));
+    }
 }
 
 bool CMyquenorServiceDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
@@ -392,13 +462,7 @@ bool CMyquenorServiceDlg::OnWizMessage(int message, qintptr wParam, qintptr lPar
         ShowPopup(POPUP_TERMS);
         return true;
     case kMsgNetworkFailed: {
-        PopupParams error;
-        error.text1 = wParam == 1
-                          ? UiText("quenor_cert", "The myquenor service could not prove its "
-                                                  "identity (certificate refused); nothing was "
-                                                  "sent to it.")
-                          : UiText("Check Network Failed!", "Check network Failed!");
-        ShowPopup(POPUP_ERROR, error);
+        ShowPopup(POPUP_ERROR, FailurePopup(static_cast<Failure>(wParam), failureDetail_));
         return true;
     }
     default:

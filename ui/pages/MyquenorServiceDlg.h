@@ -34,10 +34,12 @@ public:
     QLineEdit* LastNameField() const { return last_; }
     CAmbelButton* TermsBox() const { return terms_; }
     CAmbelButton* NextButton() const { return next_; }
-    QString ErrorText() const; // of the current mode
+    QString ErrorText() const; // of the current mode, as shown (a cloud answer as its sentence)
+    QString ErrorDetails() const; // the cloud's own answer in the current mode, if any
+    CHyperLink* DetailsLink() const { return detailsLink_; }
     bool EmailMarkShown() const;
     bool PasswordMarkShown() const;
-    // Shows `text` as the cloud's answer in the current mode's error area.
+    // Shows the sentence for `text`, the cloud's answer,  in the current mode's error area.
     void ShowAnswer(const QString& text);
     // The sequences' timing; tests shorten the settling pauses.
     void SetTiming(CloudTiming timing) { timing_ = timing; }
@@ -55,6 +57,7 @@ private:
     bool CheckEmail();
     bool CheckPasswords();
     void SetBothErrors(const QString& text);
+    QString Reply() const { return mode_ == 1 ? signInReply_ : mode_ == 2 ? signUpReply_ : QString(); }
 
     CloudRecorder recorder_;
     CloudTarget target_;
@@ -69,7 +72,12 @@ private:
     CImageBox* passwordMark_;
     CAmbelButton* next_;
     int mode_ = 1;
-    QString signInError_, signUpError_;
+    QString signInError_, signUpError_; // local messages
+    QString signInReply_, signUpReply_; // the cloud's answers, shown as their sentences
+    CHyperLink* detailsLink_;
+    QObject* detailsRelay_;
+    bool detailsOpen_ = false;
+    QString failureDetail_; // the failed step of the last sequence, behind the pop-up's Details
     bool emailMarked_ = false, passwordMarked_ = false;
     bool busy_ = false;
 };

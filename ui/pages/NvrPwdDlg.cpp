@@ -91,7 +91,8 @@ CNvrPwdDlg::CNvrPwdDlg(CInterDialog* host) : CWizardPage(host, 8) {
     confirm_->setEchoMode(QLineEdit::Password);
 
     hint_ = new CAmbelStatic2(
-        this, UiText("nvrpwd_09", "6-31 characters, case-sensitive, no spaces"));
+        this, UiText("words_pwd_hint", "6-31 letters and digits, at least 2 letters, "
+                                       "case-sensitive; no spaces or symbols"));
     hint_->SetFontSize(13);
     hint_->SetTextColour(ControlStyle::kTextGrey);
     hint_->SetFarEast(farEast);
@@ -229,14 +230,21 @@ void CNvrPwdDlg::ClearError() {
     LayOut();
 }
 
+namespace {
+// The rule as the recorder keeps it: letters and digits only, which the person is told.
+QString PasswordRuleText() {
+    return UiText("words_pwd_rule", "Must be 6-31 letters and digits, with at least 2 letters; "
+                                    "no spaces or symbols (such as - ! @). Case-sensitive.");
+}
+} // namespace
+
 void CNvrPwdDlg::CheckPasswordLive() {
     if (enterExisting_) {
         ClearError();
         return;
     }
     if (!KeepsPasswordRule(password_->text().toStdString()))
-        ShowError(1, UiErrorLine(UiText("nvrpwd_04", "Must be 6-31 characters, case-sensitive, "
-                                                   "no spaces.")));
+        ShowError(1, UiErrorLine(PasswordRuleText()));
     else
         ClearError();
 }
@@ -260,9 +268,7 @@ void CNvrPwdDlg::OnNext() {
     const PasswordMode mode = enterExisting_ ? PasswordMode::Enter : PasswordMode::Create;
     if (mode == PasswordMode::Create) {
         if (!KeepsPasswordRule(entered)) {
-            ShowError(1, UiErrorLine(UiText("nvrpwd_04 ", "(Must be 6-31 characters, must contain "
-                                                        "at least 2 letters, case-sensitive, no "
-                                                        "spaces.)")));
+            ShowError(1, UiErrorLine(PasswordRuleText()));
             return;
         }
         if (confirmation != entered) {

@@ -6,6 +6,7 @@
 #include "core/setup/WorkBounds.h"
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
+#include "ui/app/FailureText.h"
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
@@ -108,7 +109,7 @@ void CNvrTimeZoneDlg::Load() {
         zoneNumber_ = -1;
         // The page cannot go on without the list; showing it again tries once more.
         next_->setEnabled(false);
-        PostWizMessage(this, kMsgExchangeFailed);
+        PostWizMessage(this, kMsgExchangeFailed, static_cast<int>(Failure::ZoneListUnread));
         return;
     }
     zone_->ResetContent();
@@ -143,10 +144,10 @@ void CNvrTimeZoneDlg::OnNext() {
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT);
         return;
     case TimeZoneSave::Refused:
-        ShowError(QStringLiteral("400 Bad Request"));
+        PostWizMessage(this, kMsgExchangeFailed, static_cast<int>(Failure::ZoneRefused));
         return;
     case TimeZoneSave::Failed:
-        PostWizMessage(this, kMsgExchangeFailed);
+        PostWizMessage(this, kMsgExchangeFailed, static_cast<int>(Failure::ZoneNotSaved));
         return;
     }
 }
@@ -159,9 +160,14 @@ bool CNvrTimeZoneDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) 
             ShowError({});
         }
         return true;
-    case kMsgExchangeFailed:
-        ShowPopup(POPUP_ERROR);
+    case kMsgExchangeFailed: {
+        // The status line is the only thing the recorder says when it refuses a zone.
+        const auto failure = static_cast<Failure>(wParam);
+        ShowPopup(POPUP_ERROR, FailurePopup(failure, failure == Failure::ZoneRefused
+                                                         ? QStringLiteral("400 Bad Request")
+                                                         : QString()));
         return true;
+    }
     default:
         return CWizardPage::OnWizMessage(message, wParam, lParam);
     }
