@@ -11,6 +11,8 @@ class AccessibleRows {
 public:
     virtual ~AccessibleRows() = default;
 
+    // List, or ComboBox for a drop-down whose rows are its items.
+    virtual QAccessible::Role AccessibleListRole() const { return QAccessible::List; }
     virtual int AccessibleRowCount() const = 0;
     // RadioButton, CheckBox or ListItem.
     virtual QAccessible::Role AccessibleRowRole() const = 0;

@@ -3,6 +3,7 @@
 #include "core/wizard/Messages.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/MemDC.h"
 
 #include <QAccessible>
@@ -61,8 +62,15 @@ void CAmbelComboBox::SetFarEast(bool on) {
 
 void CAmbelComboBox::RefreshAccessible() {
     // Screen readers read a drop-down's value: the chosen item.
-    setProperty("skarvelValue", ItemText(current_));
-    setAccessibleDescription(ItemText(current_));
+    const QString value = ItemText(current_);
+    if (property("skarvelValue").toString() == value)
+        return;
+    setProperty("skarvelValue", value);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+        ListAccessible::NotifyCurrentRow(this);
+    }
 }
 
 bool CAmbelComboBox::DroppedDown() const {
@@ -136,9 +144,19 @@ void CAmbelComboBox::keyPressEvent(QKeyEvent* e) {
         if (current_ > 0)
             Choose(current_ - 1);
         break;
-    default:
-        QWidget::keyPressEvent(e);
-        return;
+    default: {
+        const int found = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)
+                              ? -1
+                              : typeAhead_.Key(e->text(), Count(), current_,
+                                               [this](int i) { return ItemText(i); });
+        if (found < 0) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        if (found != current_)
+            Choose(found);
+        break;
+    }
     }
     e->accept();
 }

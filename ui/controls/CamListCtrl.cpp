@@ -7,6 +7,7 @@
 #include "ui/app/WizMessage.h"
 #include "ui/controls/CamHeaderCtrl.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/ListCtrlVScrollbar.h"
 
 #include <QKeyEvent>
@@ -70,8 +71,11 @@ void CCamListCtrl::AddRow(const Row& row) {
 void CCamListCtrl::SetChecked(int index, bool checked) {
     if (index < 0 || index >= RowCount())
         return;
+    const bool changed = rows_[static_cast<size_t>(index)].checked != checked;
     rows_[static_cast<size_t>(index)].checked = checked;
     update(); // the whole list: the grey rows depend on the count
+    if (changed)
+        ListAccessible::NotifyRowChecked(this, index);
 }
 
 void CCamListCtrl::SetPasswordKnown(int index, bool known) {
@@ -222,10 +226,19 @@ void CCamListCtrl::paintEvent(QPaintEvent*) {
         ControlStyle::DrawFocusRing(p, QRectF(BoxRect(current_)).adjusted(-3, -3, 3, 3), 4);
 }
 
+void CCamListCtrl::MoveCurrent(int index) {
+    const bool moved = index != current_;
+    current_ = index;
+    EnsureVisible(current_);
+    update();
+    if (moved)
+        ListAccessible::NotifyCurrentRow(this);
+}
+
 void CCamListCtrl::ClickBox(int index) {
     if (index < 0 || index >= RowCount())
         return;
-    current_ = index;
+    MoveCurrent(index);
     if (rows_[static_cast<size_t>(index)].checked) {
         SetChecked(index, false);
         return;
@@ -236,7 +249,7 @@ void CCamListCtrl::ClickBox(int index) {
 void CCamListCtrl::ClickPreview(int index) {
     if (index < 0 || index >= RowCount() || !rows_[static_cast<size_t>(index)].passwordKnown)
         return;
-    current_ = index;
+    MoveCurrent(index);
     PostWizMessage(parentWidget(), WM_WIZ_POPUP, POPUP_PREVIEW, index);
 }
 
@@ -278,14 +291,10 @@ void CCamListCtrl::keyPressEvent(QKeyEvent* e) {
         return QWidget::keyPressEvent(e);
     switch (e->key()) {
     case Qt::Key_Down:
-        current_ = std::min(current_ + 1, RowCount() - 1);
-        EnsureVisible(current_);
-        update();
+        MoveCurrent(std::min(current_ + 1, RowCount() - 1));
         return;
     case Qt::Key_Up:
-        current_ = std::max(current_ - 1, 0);
-        EnsureVisible(current_);
-        update();
+        MoveCurrent(std::max(current_ - 1, 0));
         return;
     case Qt::Key_Space:
         ClickBox(std::max(current_, 0));

@@ -76,6 +76,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Makes `index` the keyboard's current row, in view, and tells screen readers.
+    void MoveCurrent(int index);
     int ColumnLeft(int column) const;
     int RowTop(int index) const;
     QRect CellRect(int index, int column) const;

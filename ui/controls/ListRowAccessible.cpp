@@ -89,7 +89,9 @@ QAccessible::State ListRowAccessible::state() const {
     s.disabled = !list_->isEnabled() || !rows->AccessibleRowEnabled(row_);
     if (part_ < 0) {
         s.focusable = true;
-        s.focused = list_->hasFocus() && rows->AccessibleCurrentRow() == row_;
+        s.selectable = true;
+        s.selected = rows->AccessibleCurrentRow() == row_;
+        s.focused = list_->hasFocus() && s.selected;
         s.checkable = role() != QAccessible::ListItem;
         s.checked = rows->AccessibleRowChecked(row_);
     }

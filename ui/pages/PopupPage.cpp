@@ -9,6 +9,8 @@
 #include "ui/controls/IconButton.h"
 #include "ui/controls/ResourceIds.h"
 
+#include "ui/app/FocusReturn.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
@@ -30,7 +32,7 @@ void CPopupPage::SetPanel(const QRect& r) {
 int CPopupPage::Exec() {
     show();
     raise();
-    setFocus();
+    FocusReturn::FocusStart(this);
     return run_.Exec();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/controls/ResourceImages.h"
 #include "ui/controls/TitleStatic.h"
 #include "ui/controls/VersionLink.h"
+#include "ui/app/FocusReturn.h"
 #include "ui/app/ModalRun.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,13 @@ int CaptionWidth(const CAmbelButton* b) {
 void CWizardPage::SetInitialFocus(QWidget* w) {
     initialFocus_ = w;
     setFocusPolicy(Qt::NoFocus);
+}
+
+QWidget* CWizardPage::StartControl() const {
+    if (FocusReturn::IsControl(initialFocus_))
+        return initialFocus_;
+    QWidget* button = DefaultButton();
+    return FocusReturn::IsControl(button) ? button : nullptr;
 }
 
 void CWizardPage::focusInEvent(QFocusEvent* e) {
