@@ -81,7 +81,7 @@ void ListAccessible::NotifyCurrentRow(QWidget* list) {
         return;
     QAccessibleEvent selected(row, QAccessible::Selection);
     QAccessible::updateAccessibility(&selected);
-    if (list->hasFocus()) {
+    if (self->focusChild() == row) { // a closed drop-down keeps the focus itself
         QAccessibleEvent focus(row, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
