@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The wizard as a screen reader meets it: the program itself, on the accessibility bus, against
-skarvel-sim, from START through the password page to the time-zone page. It listens to the
+skarvel-sim, from START through the password, time-zone and disk pages to the camera page. It listens to the
 AT-SPI events a screen reader reads and checks that
 
-  * the recorder rows of the selection page are announced by their own text;
+  * the recorder rows of the selection page and the camera rows of the camera page are
+    announced by their own text;
   * a pop-up that closes leaves the focus on a control;
   * typing a password sends no event that carries a typed character (bullets only);
   * an error line is announced as it appears;
@@ -112,9 +113,12 @@ def find(root, role, pattern, depth=0):
     return None
 
 
-def press(app, role, pattern):
-    target = wait_for(15, f"a {role} named /{pattern}/", lambda: find(app, role, pattern))
-    Atspi.Action.do_action(target, 0)
+def press(app, role, pattern, seconds=15):
+    target = wait_for(seconds, f"a {role} named /{pattern}/", lambda: find(app, role, pattern))
+    try:
+        Atspi.Action.do_action(target, 0)
+    except GLib.Error:
+        pass  # a button that opens a pop-up answers only when it closes; the press happened
     pump(0.3)
 
 
@@ -221,6 +225,25 @@ try:
     focused = find(window, last[2], re.escape(last[1]) if last[1] else r".")
     if focused is None or not focused.get_state_set().contains(Atspi.StateType.FOCUSED):
         fail(f"the last focus event named {last} but that is not what has the focus")
+
+    # On to the camera page: the zone as it is, both drives as RAID 1 (the warning's OK).
+    zone_page = find(window, "page tab", r".").get_name()
+    press(window, "push button", r"^Next")
+    wait_for(30, "the disk page", lambda: find(window, "page tab", r"^(?!%s$)" % re.escape(zone_page)))
+    pump(3.0)  # the bay picture shows both drives
+    press(window, "push button", r"^Next")
+    press(window, "radio button", r"^RAID 1")
+    press(window, "push button", r"^Next")
+    press(window, "push button", r"^OK$")
+    camera_rows = re.compile(r"10\.77\.0\.2\d")
+    wait_for(90, "the camera list filled", lambda: find(window, "check box", camera_rows.pattern))
+    pump(1.0)
+    before = len(heard)
+    xdo("key", "Down")
+    wait_for(5, "a camera row announced when arrowed to", lambda: any(
+        e[0] == "object:state-changed:focused" and e[3] == 1 and e[2] == "check box" and
+        camera_rows.search(e[1]) for e in heard[before:]))
+
     print(f"AT-SPI run: rows, password, error line and focus as a reader needs them; focus "
           f"after the pop-up: {after_popup[2]} {after_popup[1]!r}; "
           f"on the time-zone page: {last[2]} {last[1]!r}")
