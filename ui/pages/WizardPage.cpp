@@ -285,7 +285,9 @@ void CWizardPage::ArrangeTabOrder() {
     };
     std::vector<Placed> content;
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
+        // A radio group's other buttons keep their place for when they become its Tab stop.
+        auto* radio = qobject_cast<CAmbelButton*>(w);
+        if (w->isWindow() || (!(w->focusPolicy() & Qt::TabFocus) && !(radio && radio->IsRadio())))
             continue;
         // Back and Next are sorted with the rest: a page may put a button beside them.
         if (w == minimize_ || w == close_ || w == version_)
