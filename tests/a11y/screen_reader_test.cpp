@@ -105,6 +105,33 @@ protected:
     std::vector<Heard> heard_;
 };
 
+// Keeps the window messages posted to a widget.
+class PostedTo : public QObject {
+public:
+    explicit PostedTo(QObject* target) { target->installEventFilter(this); }
+    // The wParams of `message` delivered so far.
+    std::vector<qintptr> Take(int message) {
+        QApplication::processEvents();
+        std::vector<qintptr> found;
+        for (auto [m, w] : std::exchange(seen_, {}))
+            if (m == message)
+                found.push_back(w);
+        return found;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != WizEvent::Type())
+            return false;
+        auto* m = static_cast<WizEvent*>(e);
+        seen_.push_back({m->message, m->wParam});
+        return true;
+    }
+
+private:
+    std::vector<std::pair<int, qintptr>> seen_;
+};
+
 // Keyboard focus exists only in the active window.
 void ShowActive(QWidget& page) {
     page.show();
@@ -225,6 +252,25 @@ TEST_F(ScreenReaderTest, CameraRowsAnnounceMovesAndTicks) {
     const auto moved = RowsNamed(Take(), QAccessible::Focus, second);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().role, QAccessible::CheckBox);
+
+    // The preview icon is a button of its own: Right reaches it (told as the focused button,
+    // with what it does), Space or Enter opens the preview, Left goes back to the tick box.
+    PostedTo posted(&page);
+    QTest::keyClick(list, Qt::Key_Up);
+    for (Qt::Key open : {Qt::Key_Space, Qt::Key_Enter}) {
+        Take();
+        QTest::keyClick(list, Qt::Key_Right);
+        const auto focus = OfType(Take(), QAccessible::Focus);
+        ASSERT_FALSE(focus.empty());
+        EXPECT_EQ(focus.back().role, QAccessible::Button);
+        EXPECT_EQ(focus.back().name, list->AccessibleButtonName(0, 0));
+        QTest::keyClick(list, open);
+        EXPECT_EQ(posted.Take(WM_WIZ_POPUP), std::vector<qintptr>{POPUP_PREVIEW}) << open;
+        QTest::keyClick(list, Qt::Key_Left);
+        EXPECT_FALSE(list->OnPreview());
+    }
+    QTest::mouseMove(list, list->PreviewRect(0).center());
+    EXPECT_EQ(list->toolTip(), CCamListCtrl::PreviewTip());
 
     list->ClickBox(0); // a ticked box unticks at once
     const auto ticks = RowsNamed(Take(), QAccessible::StateChanged, list->AccessibleRowName(0));

@@ -143,6 +143,10 @@ bool CCamListCtrl::AccessibleRowEnabled(int row) const {
     return RowAt(row).checked || CheckedCount() < kMaxTickedCameras;
 }
 
+QString CCamListCtrl::PreviewTip() {
+    return UiText("a11y_preview", "Show the camera's picture");
+}
+
 QString CCamListCtrl::AccessibleButtonName(int row, int) const {
     // The tables have no word for the preview icon; the camera it shows names it.
     const Row& r = RowAt(row);
@@ -223,11 +227,24 @@ void CCamListCtrl::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     if (ControlStyle::ShowsFocus(this) && current_ >= 0 && current_ < RowCount())
-        ControlStyle::DrawFocusRing(p, QRectF(BoxRect(current_)).adjusted(-3, -3, 3, 3), 4);
+        ControlStyle::DrawFocusRing(
+            p, QRectF(OnPreview() ? PreviewRect(current_) : BoxRect(current_)).adjusted(-3, -3, 3, 3),
+            4);
+}
+
+bool CCamListCtrl::OnPreview() const {
+    return onPreview_ && current_ >= 0 && current_ < RowCount() && RowAt(current_).passwordKnown;
+}
+
+void CCamListCtrl::SetOnPreview(bool on) {
+    onPreview_ = on;
+    update();
+    ListAccessible::NotifyCurrentRow(this);
 }
 
 void CCamListCtrl::MoveCurrent(int index) {
     const bool moved = index != current_;
+    onPreview_ = false;
     current_ = index;
     EnsureVisible(current_);
     update();
@@ -279,6 +296,9 @@ void CCamListCtrl::mouseMoveEvent(QMouseEvent* e) {
         if (CellRect(i, kBoxColumn).top() <= e->pos().y() &&
             e->pos().y() < CellRect(i, kBoxColumn).bottom())
             why = rows_[static_cast<size_t>(i)].unusable;
+    for (int i = 0; i < RowCount() && e->pos().y() >= kHeaderHeight; ++i)
+        if (rows_[static_cast<size_t>(i)].passwordKnown && CellRect(i, kPreviewColumn).contains(e->pos()))
+            why = PreviewTip();
     setToolTip(why);
 }
 
@@ -296,8 +316,26 @@ void CCamListCtrl::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up:
         MoveCurrent(std::max(current_ - 1, 0));
         return;
+    case Qt::Key_Right:
+        // The preview icon is a button of its own inside the row: Right reaches it.
+        if (current_ >= 0 && RowAt(current_).passwordKnown && !OnPreview())
+            SetOnPreview(true);
+        return;
+    case Qt::Key_Left:
+        if (OnPreview())
+            SetOnPreview(false);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!OnPreview())
+            return QWidget::keyPressEvent(e); // the page's default button
+        ClickPreview(current_);
+        return;
     case Qt::Key_Space:
-        ClickBox(std::max(current_, 0));
+        if (OnPreview())
+            ClickPreview(current_);
+        else
+            ClickBox(std::max(current_, 0));
         return;
     case Qt::Key_P:
         ClickPreview(std::max(current_, 0));

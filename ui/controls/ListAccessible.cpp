@@ -63,7 +63,7 @@ QAccessibleInterface* ListAccessible::focusChild() const {
     // A closed drop-down keeps the focus itself; its items are only listed.
     if (!widget()->hasFocus() || role() == QAccessible::ComboBox)
         return DrawnAccessible::focusChild();
-    return RowObject(rows_->AccessibleCurrentRow());
+    return RowObject(rows_->AccessibleCurrentRow(), rows_->AccessibleCurrentButton());
 }
 
 namespace {
@@ -77,12 +77,13 @@ ListAccessible* ListOf(QWidget* list) {
 void ListAccessible::NotifyCurrentRow(QWidget* list) {
     ListAccessible* self = ListOf(list);
     QAccessibleInterface* row = self ? self->RowObject(self->rows_->AccessibleCurrentRow()) : nullptr;
+    QAccessibleInterface* focused = self ? self->focusChild() : nullptr;
     if (!row)
         return;
     QAccessibleEvent selected(row, QAccessible::Selection);
     QAccessible::updateAccessibility(&selected);
-    if (self->focusChild() == row) { // a closed drop-down keeps the focus itself
-        QAccessibleEvent focus(row, QAccessible::Focus);
+    if (focused && focused != self) { // a closed drop-down keeps the focus itself
+        QAccessibleEvent focus(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
 }
