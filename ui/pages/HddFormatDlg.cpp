@@ -47,7 +47,9 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
     then->SetTextColour(ControlStyle::kTextGrey);
     then->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     then->SetFarEast(farEast);
-    then->setGeometry(100, 358, 660, 26);
+    // Room for a second line between the bays and the note: the longest languages wrap rather
+    // than shrink.
+    then->setGeometry(70, 353, 720, 38);
 
     auto* note = new CRoundBack(this, 0xFFE6E6E6, 8);
     note->setGeometry(110, 392, 640, 84);
