@@ -424,3 +424,31 @@ const Paragraph kParagraphs[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, WrapTest, ::testing::ValuesIn(kParagraphs),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
+
+TEST_F(ControlsTest, ALongZoneNameIsReadableWhole) {
+    QWidget page;
+    page.resize(860, 640);
+    auto* combo = new CAmbelComboBox(&page);
+    combo->setGeometry(500, 100, 220, 30);
+    const QString longest = QStringLiteral(
+        "(GMT+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna, Brussels, Copenhagen");
+    combo->AddString(QStringLiteral("(GMT) London"));
+    combo->AddString(longest);
+    page.show();
+
+    combo->SetCurSel(0);
+    combo->grab(); // paints, which decides what fits
+    EXPECT_TRUE(combo->toolTip().isEmpty()) << "a name shown whole needs no tip";
+    combo->SetCurSel(1);
+    combo->grab();
+    EXPECT_EQ(combo->toolTip(), longest);
+
+    combo->ShowDropDown();
+    ASSERT_TRUE(combo->DroppedDown());
+    const QRect list = combo->List()->geometry();
+    EXPECT_TRUE(page.rect().contains(list));
+    EXPECT_GT(list.width(), combo->width()) << "the list grows toward its longest item";
+    EXPECT_GE(list.width(), QFontMetrics(ControlStyle::ControlFont(14, true))
+                                .horizontalAdvance(longest));
+    combo->List()->Close();
+}

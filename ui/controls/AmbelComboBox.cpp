@@ -211,8 +211,12 @@ void CAmbelComboBox::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(QColor::fromRgba(kTextGrey));
     const QRectF textRect(10, 0, width() - 10 - 30, height());
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(ItemText(current_), Qt::ElideRight, textRect.width()));
+    const QString shown = fm.elidedText(ItemText(current_), Qt::ElideRight, textRect.width());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // A choice cut short is still readable whole, on hovering.
+    const QString tip = shown == ItemText(current_) ? QString() : ItemText(current_);
+    if (toolTip() != tip)
+        setToolTip(tip);
     if (ShowsFocus(this))
         DrawFocusRing(p, rect(), 4);
 }

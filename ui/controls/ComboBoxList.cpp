@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ControlStyle;
 
 CComboBoxList::CComboBoxList(QWidget* window, QObject* owner, int rowHeight)
@@ -86,7 +89,15 @@ void CComboBoxList::Popup(const QWidget* anchor) {
         if (above.y() >= 0)
             at = above;
     }
-    setGeometry(at.x(), at.y(), anchor->width(), h);
+    // As wide as the longest item (so a zone's whole name shows), within the window.
+    const QFontMetricsF fm(ControlStyle::ControlFont(14, true));
+    qreal longest = 0;
+    for (const Item& item : items_)
+        longest = std::max(longest, fm.horizontalAdvance(item.text));
+    const int w = std::clamp(static_cast<int>(std::ceil(longest)) + 24, anchor->width(),
+                             std::max(anchor->width(), host->width() - 8));
+    at.setX(std::clamp(at.x(), 0, std::max(0, host->width() - w)));
+    setGeometry(at.x(), at.y(), w, h);
     qApp->installEventFilter(this);
     show();
     raise();
