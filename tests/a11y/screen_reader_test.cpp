@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -269,7 +270,10 @@ TEST_F(ScreenReaderTest, CameraRowsAnnounceMovesAndTicks) {
         QTest::keyClick(list, Qt::Key_Left);
         EXPECT_FALSE(list->OnPreview());
     }
-    QTest::mouseMove(list, list->PreviewRect(0).center());
+    const QPointF over = list->PreviewRect(0).center();
+    QMouseEvent move(QEvent::MouseMove, over, list->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list, &move); // the pointer resting on the icon, without a real one
     EXPECT_EQ(list->toolTip(), CCamListCtrl::PreviewTip());
 
     list->ClickBox(0); // a ticked box unticks at once
