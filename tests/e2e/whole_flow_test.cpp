@@ -15,6 +15,7 @@
 #include "ui/controls/NvrListCtrl.h"
 #include "ui/controls/Preview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -139,7 +140,11 @@ bool Preview(WizardDriver& d, StepLog& log, const QString& address) {
 
 QString ComboText(WizardDriver& d, const QString& name) {
     QPointer<QWidget> combo = d.Find(name);
-    return d.OnUi([combo] { return combo ? combo->accessibleDescription() : QString(); });
+    // What a screen reader reads as the drop-down's value: the chosen item.
+    return d.OnUi([combo] {
+        QAccessibleInterface* a = combo ? QAccessible::queryAccessibleInterface(combo) : nullptr;
+        return a ? a->text(QAccessible::Value) : QString();
+    });
 }
 
 // Pages 1 to 7: the language, the requirements, the four cabling pages and the recorder.

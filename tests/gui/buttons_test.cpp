@@ -6,6 +6,7 @@
 #include "ui/controls/ControlStyle.h"
 #include "ui/controls/ResourceIds.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -115,6 +116,55 @@ TEST_F(ButtonTest, ChoosingARadioClearsTheOthersOfItsGroupOnly) {
     const auto posted = log_.Take(WM_BUTTON_TOGGLED);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].wParam, 2);
+}
+
+TEST_F(ButtonTest, RadioGroupIsOneTabStopMovedByArrows) {
+    auto* before = new CAmbelButton(&page_, 1);
+    before->setGeometry(0, 100, 50, 30);
+    CAmbelButton* a = Make(1, 1, false);
+    CAmbelButton* b = Make(1, 2, false, true);
+    CAmbelButton* off = Make(1, 3, false);
+    CAmbelButton* c = Make(1, 4, false);
+    off->setEnabled(false);
+    auto* after = new CAmbelButton(&page_, 1);
+    after->setGeometry(300, 100, 50, 30);
+    for (QWidget* w : {before, a, b, off, c, after})
+        w->show();
+    QWidget::setTabOrder(before, a);
+    QWidget::setTabOrder(a, b);
+    QWidget::setTabOrder(b, off);
+    QWidget::setTabOrder(off, c);
+    QWidget::setTabOrder(c, after);
+    page_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
+
+    // Tab reaches the group once, at its checked button.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    struct Step {
+        Qt::Key key;
+        CAmbelButton* lands;
+    };
+    // Arrows choose as they move, pass the disabled button and wrap at the ends.
+    const Step steps[] = {{Qt::Key_Right, c}, {Qt::Key_Down, a}, {Qt::Key_Left, c},
+                          {Qt::Key_Up, b}, {Qt::Key_Up, a}};
+    b->setFocus(Qt::TabFocusReason);
+    log_.Take(WM_BUTTON_TOGGLED);
+    for (const Step& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(QApplication::focusWidget(), s.lands) << s.key;
+        EXPECT_TRUE(s.lands->isChecked()) << s.key;
+        const auto posted = log_.Take(WM_BUTTON_TOGGLED);
+        ASSERT_EQ(posted.size(), 1u) << s.key;
+    }
+    // The stop follows the choice.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), a);
 }
 
 TEST_F(ButtonTest, DisabledButtonShowsDisabledAndIgnoresHoverAndClicks) {

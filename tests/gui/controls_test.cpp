@@ -15,6 +15,8 @@
 #include "ui/controls/PageIndicator.h"
 #include "ui/controls/ResourceIds.h"
 #include "ui/controls/WaitingPage.h"
+#include "ui/controls/WrappedText.h"
+#include "ui/controls/ControlStyle.h"
 #include "ui/controls/RunBehindWaitingPanel.h"
 #include "core/platform/SleepUnlessStopped.h"
 
@@ -371,3 +373,82 @@ TEST_F(ControlsTest, ScrollBarFollowsItsViewAndPagesTowardsTheClick) {
     EXPECT_TRUE(bar.ThumbRect().isEmpty());
 }
 } // namespace
+
+namespace {
+struct Paragraph {
+    const char* name;
+    const char* text;
+    const char* together; // a phrase that must never be split across lines ("" for none)
+};
+
+void PrintTo(const Paragraph& p, std::ostream* os) { *os << p.name; }
+
+// Over every width at which the text wraps: no line of one letter ends the paragraph, and a
+// short quoted phrase keeps to one line.
+class WrapTest : public ::testing::TestWithParam<Paragraph> {};
+
+TEST_P(WrapTest, NoOrphanLastLineAndQuotesStayWhole) {
+    const Paragraph& para = GetParam();
+    const QString text = QString::fromUtf8(para.text);
+    const QString together = QString::fromUtf8(para.together);
+    QFont font = ControlStyle::ControlFont(14, false, true, {});
+    font.setPixelSize(14);
+    int wrapped = 0;
+    for (int width = 150; width <= 700; width += 3) { // a label is never narrower
+        const QStringList lines = WrappedText(text, font, width).Lines();
+        if (lines.size() < 2)
+            continue;
+        ++wrapped;
+        int letters = 0;
+        for (QChar c : lines.last())
+            letters += c.isLetterOrNumber();
+        EXPECT_GT(letters, 1) << "width " << width << ": last line \"" << lines.last().toStdString() << '"';
+        if (!together.isEmpty()) {
+            bool whole = false;
+            for (QString line : lines)
+                whole |= line.replace(QChar::Nbsp, QLatin1Char(' ')).contains(together);
+            EXPECT_TRUE(whole) << "width " << width << ": \"" << together.toStdString() << "\" split";
+        }
+    }
+    EXPECT_GT(wrapped, 20) << "the widths tried must make the text wrap";
+}
+
+const Paragraph kParagraphs[] = {
+    {"japanese", "「次へ」をクリックして、すべてのハードディスクをフォーマットします。", ""},
+    {"chinese", "请点击“下一步”格式化所有硬盘。格式化将删除硬盘上的所有数据。", ""},
+    {"german", "Klicken Sie auf „ZUM NVR“, um die Weboberfläche des Rekorders zu öffnen.",
+     "„ZUM NVR“"},
+    {"french", "Cliquez sur « ALLER AU NVR » pour ouvrir la page du NVR.", "« ALLER AU NVR »"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, WrapTest, ::testing::ValuesIn(kParagraphs),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
+
+TEST_F(ControlsTest, ALongZoneNameIsReadableWhole) {
+    QWidget page;
+    page.resize(860, 640);
+    auto* combo = new CAmbelComboBox(&page);
+    combo->setGeometry(500, 100, 220, 30);
+    const QString longest = QStringLiteral(
+        "(GMT+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna, Brussels, Copenhagen");
+    combo->AddString(QStringLiteral("(GMT) London"));
+    combo->AddString(longest);
+    page.show();
+
+    combo->SetCurSel(0);
+    combo->grab(); // paints, which decides what fits
+    EXPECT_TRUE(combo->toolTip().isEmpty()) << "a name shown whole needs no tip";
+    combo->SetCurSel(1);
+    combo->grab();
+    EXPECT_EQ(combo->toolTip(), longest);
+
+    combo->ShowDropDown();
+    ASSERT_TRUE(combo->DroppedDown());
+    const QRect list = combo->List()->geometry();
+    EXPECT_TRUE(page.rect().contains(list));
+    EXPECT_GT(list.width(), combo->width()) << "the list grows toward its longest item";
+    EXPECT_GE(list.width(), QFontMetrics(ControlStyle::ControlFont(14, true))
+                                .horizontalAdvance(longest));
+    combo->List()->Close();
+}

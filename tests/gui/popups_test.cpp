@@ -338,3 +338,28 @@ TEST_F(PopupsTest, TabStaysInsideThePopup) {
     EXPECT_FALSE(escaped);
 }
 } // namespace
+
+namespace {
+// A pop-up placed where its anchor asks, as the preview bubble is beside a row's icon.
+class AnchoredPopup : public CPopupPage {
+public:
+    AnchoredPopup(QWidget* overlay, const QRect& wanted) : CPopupPage(overlay, {}) {
+        SetPanel(wanted);
+    }
+};
+
+TEST(PopupPlacement, APanelStaysInsideTheWindowWhereverItsAnchorIs) {
+    QWidget host;
+    host.resize(860, 640);
+    CTransparentPage overlay(&host, POPUP_PREVIEW, {});
+    const QSize bubble(358, 212);
+    const QPoint anchors[] = {{516, 258}, {510, 600}, {700, 300}, {-20, -5}, {850, 630}};
+    for (const QPoint& at : anchors) {
+        AnchoredPopup popup(&overlay, QRect(at, bubble));
+        EXPECT_TRUE(overlay.rect().contains(popup.geometry())) << at.x() << "," << at.y();
+        EXPECT_EQ(popup.size(), bubble);
+        if (overlay.rect().contains(QRect(at, bubble)))
+            EXPECT_EQ(popup.pos(), at) << "a panel that fits stays where it was asked";
+    }
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "ui/app/InterDialog.h"
 
 #include "core/wizard/Messages.h"
+#include "ui/app/FocusReturn.h"
 #include "ui/app/ModalRun.h"
 #include "core/wizard/Navigation.h"
 #include "ui/app/WizMessage.h"
@@ -9,6 +10,7 @@
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/WizardPage.h"
 
+#include <QAccessible>
 #include <QPainterPath>
 #include <QRegion>
 #include <QTimer>
@@ -16,6 +18,8 @@
 CInterDialog::CInterDialog(QWidget* mainWindow, DeviceSearchOptions searchOptions)
     : QWidget(mainWindow), mainWindow_(mainWindow), search_(std::move(searchOptions)) {
     setFixedSize(860, 640);
+    // The panel that holds the page; the page and its pop-ups carry the names.
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Pane));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -69,7 +73,7 @@ void CInterDialog::ShowPage(int requested) {
     if (CWizardPage* page = pages_[static_cast<size_t>(n)].get()) {
         page->move(0, 0);
         page->show();
-        page->setFocus();
+        FocusReturn::FocusStart(page);
         // The disk pages start from what the watcher last saw; it reports again on a change.
         if ((n == 10 || n == 11) && storageKnown.load(std::memory_order_acquire))
             PostWizMessage(page, WM_WIZ_STORAGE_INFO, storageReady.load(), storageMounted.load());

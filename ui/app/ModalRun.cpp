@@ -1,7 +1,15 @@
 #include "ui/app/ModalRun.h"
 
+#include "ui/app/FocusReturn.h"
+
+#include <QApplication>
+
 namespace {
 int g_depth = 0;
+}
+
+ModalRun::ModalRun() : opener_(QApplication::focusWidget()) {
+    window_ = opener_ ? opener_->window() : QApplication::activeWindow();
 }
 
 int ModalRun::Depth() { return g_depth; }
@@ -14,6 +22,7 @@ int ModalRun::Exec() {
     loop_.exec(QEventLoop::DialogExec);
     --g_depth;
     running_ = false;
+    FocusReturn::Restore(opener_, window_, g_depth > 0);
     return result_;
 }
 

@@ -4,9 +4,14 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QWidget>
 
 class ModalRun {
 public:
+    // Remembers the control that has the focus now (the one that opens the run): the focus
+    // returns there when the run ends, or to the shown page's or pop-up's start control.
+    ModalRun();
+
     // Runs until End() is called; returns End's result.
     int Exec();
     void End(int result);
@@ -18,6 +23,8 @@ public:
 
 private:
     QEventLoop loop_;
+    QPointer<QWidget> opener_;
+    QPointer<QWidget> window_;
     int result_ = 0;
     bool running_ = false;
     bool ended_ = false;

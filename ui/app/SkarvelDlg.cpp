@@ -9,6 +9,7 @@
 #include "core/platform/EmbeddedResources.h"
 #include "core/platform/IconFile.h"
 
+#include <QAccessible>
 #include <QList>
 #include <QRegion>
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(QStringLiteral("Setup Wizard"));
+    // A frame named by its title to screen readers, as a window with a title bar would be.
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Window));
 
     // Every run starts in English.
     SetCurrentLanguage(kEnglish);

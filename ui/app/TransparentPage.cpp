@@ -5,6 +5,7 @@
 #include "ui/pages/PopupFactory.h"
 #include "ui/pages/PopupPage.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTimer>
 
@@ -25,6 +26,7 @@ CTransparentPage::CTransparentPage(QWidget* host, int kind, const PopupParams& p
     setFixedSize(860, 640);
     move(0, 0);
     setAttribute(Qt::WA_NoSystemBackground);
+    setProperty("skarvelRole", static_cast<int>(QAccessible::Pane)); // holds the pop-up dialog
 }
 
 CTransparentPage::~CTransparentPage() {

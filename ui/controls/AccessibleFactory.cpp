@@ -1,18 +1,23 @@
 #include "ui/controls/AccessibleFactory.h"
 
+#include "ui/controls/AccessibleEventFilter.h"
 #include "ui/controls/AccessibleRows.h"
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/ButtonAccessible.h"
 #include "ui/controls/DrawnAccessible.h"
 #include "ui/controls/ListAccessible.h"
+#include "ui/controls/PasswordAccessible.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 namespace {
 QAccessibleInterface* Make(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (PasswordAccessible::HidesText(object))
+        return new PasswordAccessible(static_cast<QLineEdit*>(w));
     if (auto* rows = dynamic_cast<AccessibleRows*>(object))
         return new ListAccessible(w, rows);
     if (auto* button = qobject_cast<CAmbelButton*>(object))
@@ -33,6 +38,7 @@ void Install() {
     // our role wins also for plain Qt widgets (a QLabel icon, a QScrollArea).
     QAccessible::removeFactory(Make);
     QAccessible::installFactory(Make);
+    AccessibleEventFilter::Install();
 }
 } // namespace AccessibleFactory
 

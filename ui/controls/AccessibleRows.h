@@ -11,6 +11,8 @@ class AccessibleRows {
 public:
     virtual ~AccessibleRows() = default;
 
+    // List, or ComboBox for a drop-down whose rows are its items.
+    virtual QAccessible::Role AccessibleListRole() const { return QAccessible::List; }
     virtual int AccessibleRowCount() const = 0;
     // RadioButton, CheckBox or ListItem.
     virtual QAccessible::Role AccessibleRowRole() const = 0;
@@ -29,4 +31,7 @@ public:
     virtual QString AccessibleButtonName(int /*row*/, int /*button*/) const { return {}; }
     virtual QRect AccessibleButtonRect(int /*row*/, int /*button*/) const { return {}; }
     virtual void AccessiblePressButton(int /*row*/, int /*button*/) {}
+    virtual QString AccessibleButtonDescription(int /*row*/, int /*button*/) const { return {}; }
+    // The button of the current row the keyboard is on, or -1 for the row itself.
+    virtual int AccessibleCurrentButton() const { return -1; }
 };

@@ -6,6 +6,8 @@
 #include "ui/controls/MemDC.h"
 #include "ui/controls/ResourceImages.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -83,6 +85,59 @@ void CAmbelButton::SetToggle(int group, int value, bool notify) {
     value_ = value;
     notify_ = notify;
     setCheckable(true);
+    if (IsRadio() && !watchingToggles_) {
+        watchingToggles_ = true;
+        connect(this, &QAbstractButton::toggled, this, [this] { RefreshGroupStop(); });
+    }
+    RefreshGroupStop();
+}
+
+std::vector<CAmbelButton*> CAmbelButton::GroupMembers() const {
+    std::vector<CAmbelButton*> members;
+    if (!parentWidget())
+        return members;
+    for (auto* b : parentWidget()->findChildren<CAmbelButton*>(Qt::FindDirectChildrenOnly))
+        if (b->IsRadio() && b->group_ == group_)
+            members.push_back(b);
+    // Reading order: the order arrows move in.
+    std::stable_sort(members.begin(), members.end(), [](const QWidget* a, const QWidget* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    return members;
+}
+
+void CAmbelButton::RefreshGroupStop() {
+    if (!IsRadio())
+        return;
+    // A radio group is one Tab stop, as everywhere else: the checked button, else the first
+    // enabled one. The others still take a click.
+    const std::vector<CAmbelButton*> members = GroupMembers();
+    CAmbelButton* stop = nullptr;
+    for (CAmbelButton* b : members)
+        if (b->isChecked() && b->isEnabled())
+            stop = b;
+    for (CAmbelButton* b : members)
+        if (!stop && b->isEnabled())
+            stop = b;
+    for (CAmbelButton* b : members)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void CAmbelButton::MoveInGroup(int step) {
+    const std::vector<CAmbelButton*> members = GroupMembers();
+    const auto at = std::find(members.begin(), members.end(), this);
+    if (at == members.end())
+        return;
+    const int n = static_cast<int>(members.size());
+    int i = static_cast<int>(at - members.begin());
+    for (int tries = 1; tries < n; ++tries) {
+        CAmbelButton* next = members[static_cast<size_t>(((i + step * tries) % n + n) % n)];
+        if (next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            next->Press(); // arrows choose, as they do in any radio group
+            return;
+        }
+    }
 }
 
 int CAmbelButton::StateIndex() const {
@@ -162,6 +217,12 @@ void CAmbelButton::mousePressEvent(QMouseEvent* e) {
 
 void CAmbelButton::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
+    if (IsRadio() && (key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Down ||
+                      key == Qt::Key_Right)) {
+        MoveInGroup(key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1);
+        e->accept();
+        return;
+    }
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!e->isAutoRepeat()) {
             PressAction();
@@ -202,6 +263,8 @@ void CAmbelButton::focusOutEvent(QFocusEvent* e) {
 void CAmbelButton::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange && !isEnabled())
         hovering_ = false;
+    if (e->type() == QEvent::EnabledChange)
+        RefreshGroupStop();
     QAbstractButton::changeEvent(e);
 }
 

@@ -14,6 +14,7 @@
 #include <QRgb>
 
 #include <array>
+#include <vector>
 
 class CAmbelButton : public QAbstractButton {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     void SetToggle(int group, int value = 0, bool notify = false);
     bool IsToggle() const { return toggle_; }
     int Group() const { return group_; }
+    // A radio button: a toggle of a group other than 0. A group is one Tab stop (the checked
+    // button); Up/Left and Down/Right choose the previous or next enabled one.
+    bool IsRadio() const { return toggle_ && group_ != 0; }
     int Value() const { return value_; }
 
     // Presses the button as Space does (what a press does, then clicked()); screen readers'
@@ -91,6 +95,9 @@ protected:
 
 private:
     void UncheckOthersInGroup();
+    std::vector<CAmbelButton*> GroupMembers() const;
+    void RefreshGroupStop();
+    void MoveInGroup(int step);
 
     int controlId_;
     std::array<int, 4> images_{};
@@ -107,5 +114,6 @@ private:
     int group_ = 0;
     int value_ = 0;
     bool notify_ = false;
+    bool watchingToggles_ = false;
     QPointer<QObject> notifyTarget_;
 };

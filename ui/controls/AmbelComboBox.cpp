@@ -3,6 +3,7 @@
 #include "core/wizard/Messages.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/MemDC.h"
 
 #include <QAccessible>
@@ -61,8 +62,15 @@ void CAmbelComboBox::SetFarEast(bool on) {
 
 void CAmbelComboBox::RefreshAccessible() {
     // Screen readers read a drop-down's value: the chosen item.
-    setProperty("skarvelValue", ItemText(current_));
-    setAccessibleDescription(ItemText(current_));
+    const QString value = ItemText(current_);
+    if (property("skarvelValue").toString() == value)
+        return;
+    setProperty("skarvelValue", value);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+        ListAccessible::NotifyCurrentRow(this);
+    }
 }
 
 bool CAmbelComboBox::DroppedDown() const {
@@ -136,9 +144,19 @@ void CAmbelComboBox::keyPressEvent(QKeyEvent* e) {
         if (current_ > 0)
             Choose(current_ - 1);
         break;
-    default:
-        QWidget::keyPressEvent(e);
-        return;
+    default: {
+        const int found = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)
+                              ? -1
+                              : typeAhead_.Key(e->text(), Count(), current_,
+                                               [this](int i) { return ItemText(i); });
+        if (found < 0) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        if (found != current_)
+            Choose(found);
+        break;
+    }
     }
     e->accept();
 }
@@ -193,8 +211,12 @@ void CAmbelComboBox::paintEvent(QPaintEvent*) {
     p.setFont(f);
     p.setPen(QColor::fromRgba(kTextGrey));
     const QRectF textRect(10, 0, width() - 10 - 30, height());
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(ItemText(current_), Qt::ElideRight, textRect.width()));
+    const QString shown = fm.elidedText(ItemText(current_), Qt::ElideRight, textRect.width());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // A choice cut short is still readable whole, on hovering.
+    const QString tip = shown == ItemText(current_) ? QString() : ItemText(current_);
+    if (toolTip() != tip)
+        setToolTip(tip);
     if (ShowsFocus(this))
         DrawFocusRing(p, rect(), 4);
 }

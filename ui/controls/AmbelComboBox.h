@@ -1,16 +1,20 @@
 // A drop-down choice with a rounded frame: shows the chosen item and opens a CComboBoxList
 // below itself on a click, Space, Enter, F4 or Alt+Down. When an item is chosen there, the
 // combo shows it and posts WM_COMBO_SELECTED (wParam the index) to its page. Up and Down choose
-// the previous or next item directly, as a closed drop-down list does.
+// the previous or next item directly, as a closed drop-down list does, and typing an item's first
+// letters chooses it. Screen readers see a combo box whose value is the chosen item and whose
+// children are the items.
 #pragma once
 
+#include "ui/controls/AccessibleRows.h"
 #include "ui/controls/ComboBoxList.h"
+#include "ui/controls/TypeAhead.h"
 
 #include <QPointer>
 #include <QRgb>
 #include <QWidget>
 
-class CAmbelComboBox : public QWidget {
+class CAmbelComboBox : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     explicit CAmbelComboBox(QWidget* parent);
@@ -38,6 +42,15 @@ public:
     // The open list (for tests and for pages that look at it), or nullptr.
     CComboBoxList* List() const { return list_; }
 
+    QAccessible::Role AccessibleListRole() const override { return QAccessible::ComboBox; }
+    int AccessibleRowCount() const override { return Count(); }
+    QAccessible::Role AccessibleRowRole() const override { return QAccessible::ListItem; }
+    QString AccessibleRowName(int row) const override { return ItemText(row); }
+    QRect AccessibleRowRect(int) const override { return rect(); }
+    bool AccessibleRowChecked(int) const override { return false; }
+    int AccessibleCurrentRow() const override { return current_; }
+    void AccessibleToggleRow(int row) override { Choose(row); }
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -61,4 +74,5 @@ private:
     bool hovering_ = false;
     QPointer<QObject> notifyTarget_;
     QPointer<CComboBoxList> list_;
+    TypeAhead typeAhead_;
 };

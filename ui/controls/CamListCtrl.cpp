@@ -7,6 +7,7 @@
 #include "ui/app/WizMessage.h"
 #include "ui/controls/CamHeaderCtrl.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/ListCtrlVScrollbar.h"
 
 #include <QKeyEvent>
@@ -70,8 +71,11 @@ void CCamListCtrl::AddRow(const Row& row) {
 void CCamListCtrl::SetChecked(int index, bool checked) {
     if (index < 0 || index >= RowCount())
         return;
+    const bool changed = rows_[static_cast<size_t>(index)].checked != checked;
     rows_[static_cast<size_t>(index)].checked = checked;
     update(); // the whole list: the grey rows depend on the count
+    if (changed)
+        ListAccessible::NotifyRowChecked(this, index);
 }
 
 void CCamListCtrl::SetPasswordKnown(int index, bool known) {
@@ -140,6 +144,10 @@ bool CCamListCtrl::AccessibleRowEnabled(int row) const {
     if (!RowAt(row).unusable.isEmpty())
         return false;
     return RowAt(row).checked || CheckedCount() < kMaxTickedCameras;
+}
+
+QString CCamListCtrl::PreviewTip() {
+    return UiText("a11y_preview", "Show the camera's picture");
 }
 
 QString CCamListCtrl::AccessibleButtonName(int row, int) const {
@@ -236,13 +244,35 @@ void CCamListCtrl::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     if (ControlStyle::ShowsFocus(this) && current_ >= 0 && current_ < RowCount())
-        ControlStyle::DrawFocusRing(p, QRectF(BoxRect(current_)).adjusted(-3, -3, 3, 3), 4);
+        ControlStyle::DrawFocusRing(
+            p, QRectF(OnPreview() ? PreviewRect(current_) : BoxRect(current_)).adjusted(-3, -3, 3, 3),
+            4);
+}
+
+bool CCamListCtrl::OnPreview() const {
+    return onPreview_ && current_ >= 0 && current_ < RowCount() && RowAt(current_).passwordKnown;
+}
+
+void CCamListCtrl::SetOnPreview(bool on) {
+    onPreview_ = on;
+    update();
+    ListAccessible::NotifyCurrentRow(this);
+}
+
+void CCamListCtrl::MoveCurrent(int index) {
+    const bool moved = index != current_;
+    onPreview_ = false;
+    current_ = index;
+    EnsureVisible(current_);
+    update();
+    if (moved)
+        ListAccessible::NotifyCurrentRow(this);
 }
 
 void CCamListCtrl::ClickBox(int index) {
     if (index < 0 || index >= RowCount())
         return;
-    current_ = index;
+    MoveCurrent(index);
     if (rows_[static_cast<size_t>(index)].checked) {
         SetChecked(index, false);
         return;
@@ -253,7 +283,7 @@ void CCamListCtrl::ClickBox(int index) {
 void CCamListCtrl::ClickPreview(int index) {
     if (index < 0 || index >= RowCount() || !rows_[static_cast<size_t>(index)].passwordKnown)
         return;
-    current_ = index;
+    MoveCurrent(index);
     PostWizMessage(parentWidget(), WM_WIZ_POPUP, POPUP_PREVIEW, index);
 }
 
@@ -283,6 +313,9 @@ void CCamListCtrl::mouseMoveEvent(QMouseEvent* e) {
         if (CellRect(i, kBoxColumn).top() <= e->pos().y() &&
             e->pos().y() < CellRect(i, kBoxColumn).bottom())
             why = rows_[static_cast<size_t>(i)].unusable;
+    for (int i = 0; i < RowCount() && e->pos().y() >= kHeaderHeight; ++i)
+        if (rows_[static_cast<size_t>(i)].passwordKnown && CellRect(i, kPreviewColumn).contains(e->pos()))
+            why = PreviewTip();
     setToolTip(why);
 }
 
@@ -295,17 +328,31 @@ void CCamListCtrl::keyPressEvent(QKeyEvent* e) {
         return QWidget::keyPressEvent(e);
     switch (e->key()) {
     case Qt::Key_Down:
-        current_ = std::min(current_ + 1, RowCount() - 1);
-        EnsureVisible(current_);
-        update();
+        MoveCurrent(std::min(current_ + 1, RowCount() - 1));
         return;
     case Qt::Key_Up:
-        current_ = std::max(current_ - 1, 0);
-        EnsureVisible(current_);
-        update();
+        MoveCurrent(std::max(current_ - 1, 0));
+        return;
+    case Qt::Key_Right:
+        // The preview icon is a button of its own inside the row: Right reaches it.
+        if (current_ >= 0 && RowAt(current_).passwordKnown && !OnPreview())
+            SetOnPreview(true);
+        return;
+    case Qt::Key_Left:
+        if (OnPreview())
+            SetOnPreview(false);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!OnPreview())
+            return QWidget::keyPressEvent(e); // the page's default button
+        ClickPreview(current_);
         return;
     case Qt::Key_Space:
-        ClickBox(std::max(current_, 0));
+        if (OnPreview())
+            ClickPreview(current_);
+        else
+            ClickBox(std::max(current_, 0));
         return;
     case Qt::Key_P:
         ClickPreview(std::max(current_, 0));

@@ -68,6 +68,12 @@ public:
     QString AccessibleButtonName(int row, int button) const override;
     QRect AccessibleButtonRect(int row, int) const override { return CellRect(row, kPreviewColumn); }
     void AccessiblePressButton(int row, int) override { ClickPreview(row); }
+    int AccessibleCurrentButton() const override { return OnPreview() ? 0 : -1; }
+    QString AccessibleButtonDescription(int, int) const override { return PreviewTip(); }
+    // Whether the keyboard is on the current row's preview icon (Right reaches it, Left leaves).
+    bool OnPreview() const;
+    // What the preview icon does, as its tool tip says it.
+    static QString PreviewTip();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -79,6 +85,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Makes `index` the keyboard's current row, in view, and tells screen readers.
+    void MoveCurrent(int index);
+    void SetOnPreview(bool on);
     int ColumnLeft(int column) const;
     int RowTop(int index) const;
     QRect CellRect(int index, int column) const;
@@ -87,6 +96,7 @@ private:
 
     std::vector<Row> rows_;
     int current_ = -1;
+    bool onPreview_ = false;
     CCamHeaderCtrl* header_;
     QScrollBar* scroll_;
     CListCtrlVScrollbar* scrollbar_;

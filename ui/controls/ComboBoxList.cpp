@@ -3,6 +3,7 @@
 #include "core/wizard/Messages.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/MemDC.h"
 
 #include <QAccessible>
@@ -13,6 +14,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace ControlStyle;
 
@@ -85,7 +89,15 @@ void CComboBoxList::Popup(const QWidget* anchor) {
         if (above.y() >= 0)
             at = above;
     }
-    setGeometry(at.x(), at.y(), anchor->width(), h);
+    // As wide as the longest item (so a zone's whole name shows), within the window.
+    const QFontMetricsF fm(ControlStyle::ControlFont(14, true));
+    qreal longest = 0;
+    for (const Item& item : items_)
+        longest = std::max(longest, fm.horizontalAdvance(item.text));
+    const int w = std::clamp(static_cast<int>(std::ceil(longest)) + 24, anchor->width(),
+                             std::max(anchor->width(), host->width() - 8));
+    at.setX(std::clamp(at.x(), 0, std::max(0, host->width() - w)));
+    setGeometry(at.x(), at.y(), w, h);
     qApp->installEventFilter(this);
     show();
     raise();
@@ -112,6 +124,13 @@ void CComboBoxList::NotifyChosen(int index) {
 void CComboBoxList::NotifyHot(int) {}
 void CComboBoxList::NotifyClosed(int) {}
 
+void CComboBoxList::AccessibleToggleRow(int row) {
+    if (row < 0 || row >= Count())
+        return;
+    NotifyChosen(row);
+    Close(row);
+}
+
 void CComboBoxList::Scroll(int rows) {
     const int maxFirst = std::max(0, Count() - kVisibleRows);
     const int next = std::clamp(first_ + rows, 0, maxFirst);
@@ -127,6 +146,7 @@ void CComboBoxList::SetHot(int index, bool scrollIntoView) {
         if (index >= 0)
             NotifyHot(index);
         update();
+        ListAccessible::NotifyCurrentRow(this);
     }
     if (scrollIntoView && index >= 0) {
         if (index < first_)
@@ -230,9 +250,18 @@ void CComboBoxList::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Backtab:
         Close(-1);
         break;
-    default:
-        QWidget::keyPressEvent(e);
-        return;
+    default: {
+        const int found = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)
+                              ? -1
+                              : typeAhead_.Key(e->text(), Count(), hot_,
+                                               [this](int i) { return ItemAt(i).text; });
+        if (found < 0) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        SetHot(found, true);
+        break;
+    }
     }
     e->accept();
 }

@@ -6,8 +6,11 @@
 // WM_COMBO_SELECTED to the owner with the item's index (first visible item + row clicked).
 //
 // Keyboard: Up/Down/PageUp/PageDown/Home/End move the highlight, Enter or Space choose it,
-// Escape closes the list without a choice. The wheel scrolls; a click outside closes it.
+// Escape closes the list without a choice; typing an item's first letters highlights it. The wheel scrolls; a click outside closes it.
 #pragma once
+
+#include "ui/controls/AccessibleRows.h"
+#include "ui/controls/TypeAhead.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +20,7 @@
 
 class QTimer;
 
-class CComboBoxList : public QWidget {
+class CComboBoxList : public QWidget, public AccessibleRows {
     Q_OBJECT
 public:
     struct Item {
@@ -59,6 +62,14 @@ public:
     static constexpr int kArrowWidth = 20;
     static constexpr int kRepeatMs = 200;
 
+    int AccessibleRowCount() const override { return Count(); }
+    QAccessible::Role AccessibleRowRole() const override { return QAccessible::ListItem; }
+    QString AccessibleRowName(int row) const override { return ItemAt(row).text; }
+    QRect AccessibleRowRect(int row) const override { return RowRect(row - first_); }
+    bool AccessibleRowChecked(int) const override { return false; }
+    int AccessibleCurrentRow() const override { return hot_; }
+    void AccessibleToggleRow(int row) override;
+
 signals:
     void closed(int chosen);
 
@@ -95,4 +106,5 @@ private:
     int heldArrow_ = 0; // -1 up, +1 down, 0 none
     int pressedRow_ = -1;
     QTimer* repeat_;
+    TypeAhead typeAhead_;
 };

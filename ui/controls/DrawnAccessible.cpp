@@ -50,5 +50,8 @@ QAccessible::State DrawnAccessible::state() const {
     QAccessible::State s = QAccessibleWidget::state();
     if (IsDecorative(widget()))
         s.invisible = true;
+    // An error line with nothing to say is not there for a reader.
+    if (role() == QAccessible::AlertMessage && text(QAccessible::Name).isEmpty())
+        s.invisible = true;
     return s;
 }

@@ -21,9 +21,16 @@ CDrawnStatic::CDrawnStatic(QWidget* parent, const QString& text) : QWidget(paren
 void CDrawnStatic::SetText(const QString& text) {
     if (text == text_)
         return;
+    const bool wasEmpty = text_.isEmpty();
     text_ = text;
     setAccessibleName(SpokenText(text));
     update();
+    // An error line is announced as it appears or changes, and withdrawn when it empties.
+    if (property("skarvelRole").toInt() == QAccessible::AlertMessage && isVisible() &&
+        !(wasEmpty && text.isEmpty())) {
+        QAccessibleEvent shown(this, text.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void CDrawnStatic::SetTextColour(QRgb argb) {

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 ListAccessible::ListAccessible(QWidget* list, AccessibleRows* rows)
-    : DrawnAccessible(list, QAccessible::List), rows_(rows) {}
+    : DrawnAccessible(list, rows->AccessibleListRole()), rows_(rows) {}
 
 ListAccessible::~ListAccessible() {
     for (const auto& [key, id] : made_)
@@ -51,8 +51,50 @@ int ListAccessible::indexOfChild(const QAccessibleInterface* child) const {
     return DrawnAccessible::indexOfChild(child);
 }
 
+QString ListAccessible::text(QAccessible::Text t) const {
+    // A drop-down without a label of its own is read by what it shows.
+    if (t == QAccessible::Name && role() == QAccessible::ComboBox &&
+        widget()->accessibleName().isEmpty())
+        return DrawnAccessible::text(QAccessible::Value);
+    return DrawnAccessible::text(t);
+}
+
 QAccessibleInterface* ListAccessible::focusChild() const {
-    if (!widget()->hasFocus())
+    // A closed drop-down keeps the focus itself; its items are only listed.
+    if (!widget()->hasFocus() || role() == QAccessible::ComboBox)
         return DrawnAccessible::focusChild();
-    return RowObject(rows_->AccessibleCurrentRow());
+    return RowObject(rows_->AccessibleCurrentRow(), rows_->AccessibleCurrentButton());
+}
+
+namespace {
+ListAccessible* ListOf(QWidget* list) {
+    if (!list || !QAccessible::isActive())
+        return nullptr;
+    return dynamic_cast<ListAccessible*>(QAccessible::queryAccessibleInterface(list));
+}
+} // namespace
+
+void ListAccessible::NotifyCurrentRow(QWidget* list) {
+    ListAccessible* self = ListOf(list);
+    QAccessibleInterface* row = self ? self->RowObject(self->rows_->AccessibleCurrentRow()) : nullptr;
+    QAccessibleInterface* focused = self ? self->focusChild() : nullptr;
+    if (!row)
+        return;
+    QAccessibleEvent selected(row, QAccessible::Selection);
+    QAccessible::updateAccessibility(&selected);
+    if (focused && focused != self) { // a closed drop-down keeps the focus itself
+        QAccessibleEvent focus(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void ListAccessible::NotifyRowChecked(QWidget* list, int row) {
+    ListAccessible* self = ListOf(list);
+    QAccessibleInterface* object = self ? self->RowObject(row) : nullptr;
+    if (!object)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(object, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -56,6 +56,8 @@ QAccessibleInterface* ListRowAccessible::childAt(int x, int y) const {
 }
 
 QString ListRowAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description && part_ >= 0 && isValid())
+        return Rows()->AccessibleButtonDescription(row_, part_);
     if (t != QAccessible::Name || !isValid())
         return {};
     return part_ < 0 ? Rows()->AccessibleRowName(row_) : Rows()->AccessibleButtonName(row_, part_);
@@ -87,9 +89,16 @@ QAccessible::State ListRowAccessible::state() const {
     s.invisible = !list_->isVisible();
     s.offscreen = shown.isEmpty();
     s.disabled = !list_->isEnabled() || !rows->AccessibleRowEnabled(row_);
+    if (part_ >= 0) {
+        s.focusable = true;
+        s.focused = list_->hasFocus() && rows->AccessibleCurrentRow() == row_ &&
+                    rows->AccessibleCurrentButton() == part_;
+    }
     if (part_ < 0) {
         s.focusable = true;
-        s.focused = list_->hasFocus() && rows->AccessibleCurrentRow() == row_;
+        s.selectable = true;
+        s.selected = rows->AccessibleCurrentRow() == row_;
+        s.focused = list_->hasFocus() && s.selected;
         s.checkable = role() != QAccessible::ListItem;
         s.checked = rows->AccessibleRowChecked(row_);
     }

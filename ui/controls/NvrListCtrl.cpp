@@ -5,6 +5,7 @@
 #include "ui/app/UiText.h"
 #include "ui/app/WizMessage.h"
 #include "ui/controls/ControlStyle.h"
+#include "ui/controls/ListAccessible.h"
 #include "ui/controls/ListCtrlVScrollbar.h"
 #include "ui/controls/NvrHeaderCtrl.h"
 #include "ui/controls/ResourceIds.h"
@@ -74,9 +75,15 @@ void CNvrListCtrl::CheckRow(int index) {
     // A recorder nothing may be sent to is shown, never chosen.
     if (index >= 0 && index < RowCount() && !Row(index).unusable.empty())
         return;
+    const int before = CheckedRow();
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].checked = static_cast<int>(i) == index;
     update();
+    if (before == CheckedRow())
+        return;
+    ListAccessible::NotifyRowChecked(this, before);
+    ListAccessible::NotifyRowChecked(this, CheckedRow());
+    ListAccessible::NotifyCurrentRow(this);
 }
 
 int CNvrListCtrl::CheckedRow() const {

@@ -1,9 +1,13 @@
 // Text laid out in lines no wider than a given width, in reading order, with optional bold
-// passages; "\n" starts a new line. Shared by the multi-line labels.
+// passages; "\n" starts a new line. Shared by the multi-line labels. Lines break where the
+// language allows (Qt's line breaking follows the Unicode rules, so CJK breaks between
+// characters but never before closing punctuation), a short quoted phrase stays on one line, and
+// a paragraph never ends in a line of one character.
 #pragma once
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <memory>
@@ -23,6 +27,8 @@ public:
 
     qreal Height() const { return height_; }
     int LineCount() const;
+    // Each line's text as laid out.
+    QStringList Lines() const;
     // The area the first line's text covers, relative to the layout's top-left.
     QRectF FirstLineRect() const;
     // The union of the lines' text areas.
@@ -36,6 +42,9 @@ public:
                          const std::vector<Bold>& bold = {});
 
 private:
+    int LayOut(const QFont& font, qreal width); // returns the line count
+    bool EndsInOrphan() const;
+
     std::unique_ptr<QTextLayout> layout_;
     qreal height_ = 0;
 };

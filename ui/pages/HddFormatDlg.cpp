@@ -48,7 +48,9 @@ CHddFormatDlg::CHddFormatDlg(CInterDialog* host) : CHddFormatPage(host, 10) {
     then_->SetTextColour(ControlStyle::kTextGrey);
     then_->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     then_->SetFarEast(farEast);
-    then_->setGeometry(100, 358, 660, 26);
+    // Room for a second line between the bays and the note: the longest languages wrap rather
+    // than shrink.
+    then_->setGeometry(70, 353, 720, 38);
 
     auto* note = new CRoundBack(this, 0xFFE6E6E6, 8);
     note->setGeometry(110, 392, 640, 84);

@@ -54,6 +54,8 @@ CHomeDlg::CHomeDlg(CInterDialog* host) : CWizardPage(host, 1) {
     AddTitleButtons();
     Relabel();
     SetInitialFocus(start_);
+    // The home page has no title line; readers still name the page.
+    setAccessibleName(UiText("a11y_home", "Welcome"));
 }
 
 void CHomeDlg::Relabel() {

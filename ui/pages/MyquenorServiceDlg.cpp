@@ -75,8 +75,10 @@ QString FieldStyle(QRgb frame) {
     return QStringLiteral("QLineEdit{border:1px solid #%1;border-radius:4px;padding:0 8px;"
                           "background:white;color:#333333;font-size:14px;"
                           "lineedit-password-character:9679;}"
-                          "QLineEdit:focus{border:2px solid #%1;}")
-        .arg(frame & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                          "QLineEdit:focus{border:2px solid #%2;}")
+        .arg(frame & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+        // The focus shows blue as on every other page; a field in error stays red.
+        .arg(frame == kRed ? 0xFF0000 : 0x2AA9D1, 6, 16, QLatin1Char('0'));
 }
 } // namespace
 

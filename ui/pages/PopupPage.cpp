@@ -9,11 +9,16 @@
 #include "ui/controls/IconButton.h"
 #include "ui/controls/ResourceIds.h"
 
+#include "ui/app/FocusReturn.h"
+#include "ui/app/TransparentPage.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 CPopupPage::CPopupPage(QWidget* overlay, const PopupParams& params)
     : QWidget(overlay), params_(params) {
@@ -24,13 +29,19 @@ CPopupPage::CPopupPage(QWidget* overlay, const PopupParams& params)
 
 void CPopupPage::SetPanel(const QRect& r) {
     setFixedSize(r.size());
-    move(r.topLeft());
+    // Whatever it points at, a pop-up stays whole inside the window (the overlay covers it).
+    QPoint at = r.topLeft();
+    if (const auto* overlay = qobject_cast<const CTransparentPage*>(parentWidget())) {
+        at.setX(std::clamp(at.x(), 0, std::max(0, overlay->width() - r.width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, overlay->height() - r.height())));
+    }
+    move(at);
 }
 
 int CPopupPage::Exec() {
     show();
     raise();
-    setFocus();
+    FocusReturn::FocusStart(this);
     return run_.Exec();
 }
 

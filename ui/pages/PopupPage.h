@@ -23,6 +23,8 @@ public:
     void EndDialog(int result);
     const PopupParams& Params() const { return params_; }
     bool Running() const { return run_.Running(); }
+    // The control the focus starts on when the pop-up opens, or nullptr.
+    QWidget* StartControl() const { return initialFocus_; }
 
 protected:
     // Places the panel at `r` in the overlay (the whole overlay by default).

@@ -125,8 +125,12 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     table_->setGeometry(130, 172, 600, 284);
     table_->setWidgetResizable(true);
     table_->setFrameShape(QFrame::NoFrame);
-    // It takes the focus so the keyboard can scroll it; read as the summary it holds.
+    // It takes the focus so the keyboard can scroll it; read as the summary it holds. The
+    // focus shows as the blue ring every control has, so Tab never seems to vanish here.
     table_->setProperty("skarvelRole", static_cast<int>(QAccessible::Pane));
+    table_->setStyleSheet(QStringLiteral("QScrollArea{border:2px solid transparent;"
+                                         "border-radius:4px;background:transparent;}"
+                                         "QScrollArea:focus{border-color:#2AA9D1;}"));
     table_->setAccessibleName(title->Text());
     auto* content = new QWidget(table_);
     auto* column = new QVBoxLayout(content);

@@ -14,6 +14,7 @@
 #include "ui/controls/ResourceImages.h"
 #include "ui/controls/TitleStatic.h"
 #include "ui/controls/VersionLink.h"
+#include "ui/app/FocusReturn.h"
 #include "ui/app/ModalRun.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,13 @@ int CaptionWidth(const CAmbelButton* b) {
 void CWizardPage::SetInitialFocus(QWidget* w) {
     initialFocus_ = w;
     setFocusPolicy(Qt::NoFocus);
+}
+
+QWidget* CWizardPage::StartControl() const {
+    if (FocusReturn::IsControl(initialFocus_))
+        return initialFocus_;
+    QWidget* button = DefaultButton();
+    return FocusReturn::IsControl(button) ? button : nullptr;
 }
 
 void CWizardPage::focusInEvent(QFocusEvent* e) {
@@ -277,7 +285,9 @@ void CWizardPage::ArrangeTabOrder() {
     };
     std::vector<Placed> content;
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
+        // A radio group's other buttons keep their place for when they become its Tab stop.
+        auto* radio = qobject_cast<CAmbelButton*>(w);
+        if (w->isWindow() || (!(w->focusPolicy() & Qt::TabFocus) && !(radio && radio->IsRadio())))
             continue;
         // Back and Next are sorted with the rest: a page may put a button beside them.
         if (w == minimize_ || w == close_ || w == version_)

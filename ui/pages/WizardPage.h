@@ -40,6 +40,9 @@ public:
 
     // The button Enter presses; Next by default, else the page's initial focus if a button.
     QAbstractButton* DefaultButton() const;
+    // What the focus starts on when the page is shown: the chosen control, else the default
+    // button (so Enter moves on), else nothing.
+    QWidget* StartControl() const;
     void SetDefaultButton(QAbstractButton* b) { default_ = b; }
     // Puts the Tab order in screen order (see above). Done when the page is first shown; a page
     // that moves its controls later calls it again.
