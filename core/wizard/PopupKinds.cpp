@@ -21,6 +21,7 @@ constexpr KindRow kKinds[] = {
     {POPUP_NET_ALARM, "CNetAlarmPage", PopupResultRule::AsPopup},
     {POPUP_NO_DEVICE, "CNoDevicePage", PopupResultRule::AsPopup},
     {POPUP_ERROR, "CErrorPage", PopupResultRule::AlwaysCancel},
+    {POPUP_CLOSE_WHILE_WORKING, "CCloseQuestionPage", PopupResultRule::AsPopup},
 };
 
 const KindRow* Find(int kind) {

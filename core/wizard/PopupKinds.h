@@ -13,6 +13,7 @@ enum PopupKind {
     POPUP_NET_ALARM = 12,
     POPUP_NO_DEVICE = 13,
     POPUP_ERROR = 14,
+    POPUP_CLOSE_WHILE_WORKING = 21, // asked by the host, over whatever is open
 };
 
 enum class PopupResultRule { AsPopup, AlwaysOk, AlwaysCancel, UnknownKind };

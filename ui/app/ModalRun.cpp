@@ -1,17 +1,37 @@
 #include "ui/app/ModalRun.h"
 
+#include "core/wizard/Messages.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace {
 int g_depth = 0;
-}
+bool g_abandoning = false;
+std::vector<ModalRun*> g_open; // innermost last
+} // namespace
 
 int ModalRun::Depth() { return g_depth; }
+
+bool ModalRun::Abandoning() { return g_abandoning; }
+
+void ModalRun::AbandonAll() {
+    g_abandoning = true;
+    const std::vector<ModalRun*> open = g_open;
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        (*it)->End(IDCANCEL);
+}
 
 int ModalRun::Exec() {
     if (ended_)
         return result_; // ended before it started (an immediate answer)
+    if (g_abandoning)
+        return IDCANCEL;
     running_ = true;
     ++g_depth;
+    g_open.push_back(this);
     loop_.exec(QEventLoop::DialogExec);
+    g_open.erase(std::remove(g_open.begin(), g_open.end(), this), g_open.end());
     --g_depth;
     running_ = false;
     return result_;

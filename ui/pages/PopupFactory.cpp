@@ -4,6 +4,7 @@
 #include "ui/pages/AlarmDisplayPage.h"
 #include "ui/pages/CameraPwd2Page.h"
 #include "ui/pages/CameraPwdPage.h"
+#include "ui/pages/CloseQuestionPage.h"
 #include "ui/pages/ErrorPage.h"
 #include "ui/pages/InstallCamPage.h"
 #include "ui/pages/LEDRedPage.h"
@@ -41,6 +42,8 @@ std::unique_ptr<CPopupPage> CreatePopupPage(QWidget* overlay, int kind, const Po
         return std::make_unique<CPreviewPage>(overlay, params);
     case POPUP_ERROR:
         return std::make_unique<CErrorPage>(overlay, params);
+    case POPUP_CLOSE_WHILE_WORKING:
+        return std::make_unique<CCloseQuestionPage>(overlay, params);
     default:
         break;
     }
