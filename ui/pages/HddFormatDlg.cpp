@@ -115,7 +115,8 @@ void CHddFormatDlg::OnNext() {
                           std::stop_token stop) {
             return RunBayFormat(*device, login, mounted,
                                 {kFormatPageFileSystem, kFormatPageFileSystem}, progress, stop);
-        });
+        },
+        -1);
     if (!formatted)
         return;
     PostToHost(WM_WIZ_STORAGE_WATCH, 1);

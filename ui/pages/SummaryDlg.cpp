@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kSummaryButtonTop = 586;
 CSummaryDlg::UrlOpener& Opener() {
     static CSummaryDlg::UrlOpener opener = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
@@ -96,7 +97,7 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     body->setGeometry(80, 104, 700, 64);
 
     table_ = new QScrollArea(this);
-    table_->setGeometry(130, 176, 600, 312);
+    table_->setGeometry(130, 176, 600, 390);
     table_->setWidgetResizable(true);
     table_->setFrameShape(QFrame::NoFrame);
     // It takes the focus so the keyboard can scroll it; read as the summary it holds.
@@ -129,10 +130,12 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     column->addStretch(1);
     table_->setWidget(content);
 
-    go_ = AddButton(IDC_GO_TO_NVR, QRect(182, 504, 240, 42), IDB_BTN_NEXT_NORMAL,
+    // Below the row where the pages before put Back and Next: a double-click on the cloud or
+    // camera page's Next must not land on FINISH, which ends the wizard.
+    go_ = AddButton(IDC_GO_TO_NVR, QRect(182, kSummaryButtonTop, 240, 42), IDB_BTN_NEXT_NORMAL,
                          IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
     go_->SetText(UiText("Summary_03", "GO TO NVR"));
-    finish_ = AddButton(IDC_FINISH, QRect(448, 504, 240, 42), IDB_BTN_NEXT_NORMAL,
+    finish_ = AddButton(IDC_FINISH, QRect(448, kSummaryButtonTop, 240, 42), IDB_BTN_NEXT_NORMAL,
                              IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
     finish_->SetText(UiText("Summary_04", "FINISH"));
     AddVersionLabel();
