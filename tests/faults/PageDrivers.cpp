@@ -45,6 +45,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -161,6 +162,8 @@ private:
     // has no Back; its FINISH must end the wizard instead.
     void CheckBackStillWorks() {
         QTest::qWait(50);
+        if (host_->Ended())
+            return Fail("the wizard ended");
         const int before = host_->ShownPageNumber();
         if (before == 14)
             return Finish(false);
@@ -356,9 +359,10 @@ private:
 
     // Two presses at one spot, the second a moment after the first changed the page: what a
     // double-click does. The second press goes to whatever is under that spot by then.
-    void DoubleClick(QWidget* w) {
-        const QPoint global = w->mapToGlobal(w->rect().center());
-        QTest::mouseClick(w, Qt::LeftButton);
+    void DoubleClick(QWidget* w, std::optional<QPoint> at = {}) {
+        const QPoint inside = at.value_or(w->rect().center());
+        const QPoint global = w->mapToGlobal(inside);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, inside);
         QTest::qWait(80); // the page changes on its own turn of the loop
         QWidget* under = host_->childAt(host_->mapFromGlobal(global));
         if (!under)
@@ -403,7 +407,8 @@ private:
         closer.setInterval(50);
         QPointer<CHddFormatRaidDlg> watched(raid);
         QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (watched && watched->Progress().underWay.load()) {
+            // (A recorder whose run does not say so is closed on a clock instead.)
+            if (watched && (watched->Progress().underWay.load() || Since(start) > 2.0)) {
                 closer.stop();
                 window_->close();
             }
@@ -573,7 +578,8 @@ private:
             page->ChooseMode(3);
             QTest::qWait(500);
             const auto start = Clock::now();
-            DoubleClick(page->NextButton());
+            // Near the button's top edge, where people's clicks land too.
+            DoubleClick(page->NextButton(), QPoint(page->NextButton()->width() / 2, 6));
             QTest::qWait(400);
             out_.seconds = Since(start);
             out_.seen = host_->Ended() ? "ended" : PageOr(13, "still page 13");
