@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -322,5 +326,43 @@ TEST_F(FormatRunTest, NoFormatIsStartedWhileOneRunsOrWhenThatIsUnknown) {
         EXPECT_FALSE(blind.followedRunning);
         EXPECT_EQ(r.Count(kBay0), 0);
     }
+}
+// Ctrl+C during skarvel-cli format: it says that the recorder goes on formatting (which cannot
+// be called back) and ends without a second command.
+TEST_F(FormatRunTest, CliInterruptedSaysTheRecorderGoesOnFormatting) {
+    recorder.Answer("/config/storageformat?raid=1", {{200, "result=ok"}});
+    recorder.Answer(kPoll, {kIdle, {200, "status=10"}, {200, "status=20"}}); // then 20 for ever
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string port = std::to_string(recorder.Port());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(SKARVEL_CLI_PATH, SKARVEL_CLI_PATH, "format", "127.0.0.1", "00:1b:fe:88:00:10",
+                "admin", "Secret12", "--port", port.c_str(), "--raid", "1", "--yes",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (recorder.Count(kPoll) < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ::kill(child, SIGINT);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(said.find("goes on formatting HDD1 and HDD2 as RAID 1 by itself (at 20 %)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(recorder.Count("/config/storageformat?raid=1"), 1);
 }
 } // namespace

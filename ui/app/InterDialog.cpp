@@ -84,10 +84,11 @@ void CInterDialog::ShowPage(int requested) {
     // change has none, and guards nothing).
     const qint64 now = inputClock_.elapsed();
     const int window = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    triggerWasKey_ = lastKey_.at >= 0 && now - lastKey_.at <= window &&
+    const bool activating = lastKey_.key == Qt::Key_Return || lastKey_.key == Qt::Key_Enter ||
+                            lastKey_.key == Qt::Key_Space;
+    triggerWasKey_ = activating && lastKey_.at >= 0 && now - lastKey_.at <= window &&
                      (lastPress_.at < 0 || lastKey_.at > lastPress_.at);
     pageTrigger_ = triggerWasKey_ ? lastKey_ : lastPress_;
-    pageShownAt_ = now;
     pages_[static_cast<size_t>(n)] = CreatePage(this, n);
     if (CWizardPage* page = pages_[static_cast<size_t>(n)].get()) {
         page->move(0, 0);
@@ -218,10 +219,10 @@ bool CInterDialog::SwallowForNewPage(QObject* watched, QEvent* e) {
     }
     auto* ke = static_cast<QKeyEvent*>(e);
     if (type == QEvent::KeyPress) {
-        // The key that changed the page, held or struck again at once, stays with that page.
-        const bool guarded = onPage && triggerWasKey_ && pageShownAt_ >= 0 &&
-                             now - pageShownAt_ <= window && ke->key() == pageTrigger_.key;
-        if (guarded && (ke->isAutoRepeat() || now - pageTrigger_.at <= window))
+        // The key that changed the page, still held, stays with that page: its repeats would
+        // press the next page's default button. (A new stroke is the person's own choice.)
+        const bool guarded = onPage && triggerWasKey_ && ke->key() == pageTrigger_.key;
+        if (guarded && ke->isAutoRepeat())
             return true;
         if (onPage)
             triggerWasKey_ = false;

@@ -115,8 +115,8 @@ private:
 
     // One click, one step: the input that changed the page must not act on the new one too.
     // The press that led to a page change is remembered; a second press of the same
-    // double-click (near it, within the double-click time) and key repeats of the key that
-    // changed it go nowhere on the new page.
+    // double-click (near it, within the double-click time) and the auto-repeat of a held key
+    // that changed it go nowhere on the new page.
     struct LastInput {
         qint64 at = -1; // ms on inputClock_
         QPoint globalPos;
@@ -126,7 +126,6 @@ private:
     LastInput lastPress_, lastKey_;
     LastInput pageTrigger_; // what the last page change followed
     bool triggerWasKey_ = false;
-    qint64 pageShownAt_ = -1;
     bool swallowRelease_ = false;
     bool SwallowForNewPage(QObject* watched, QEvent* e);
 
