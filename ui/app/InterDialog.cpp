@@ -239,6 +239,7 @@ void CInterDialog::FlushDeferred() {
     if (closing_) {
         deferred_.clear();
         Navigate(NAV_CLOSE, 0);
+        ModalRun::StopAbandoning(); // every handler below the closed runs has returned
         return;
     }
     while (!deferred_.empty() && !ended_) {

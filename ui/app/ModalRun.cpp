@@ -15,6 +15,8 @@ int ModalRun::Depth() { return g_depth; }
 
 bool ModalRun::Abandoning() { return g_abandoning; }
 
+void ModalRun::StopAbandoning() { g_abandoning = false; }
+
 void ModalRun::AbandonAll() {
     g_abandoning = true;
     const std::vector<ModalRun*> open = g_open;

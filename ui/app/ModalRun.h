@@ -21,6 +21,8 @@ public:
     // them (UI thread only).
     static void AbandonAll();
     static bool Abandoning();
+    // The closing is over (the wizard has ended): modal runs behave as before again.
+    static void StopAbandoning();
 
 private:
     QEventLoop loop_;
