@@ -227,10 +227,10 @@ TEST(BuiltInTables, EnglishTableIsWellFormedAndComplete) {
         ++lines;
         EXPECT_EQ(text[pos - 1], '\r') << "bare LF at byte " << pos;
     }
-    EXPECT_EQ(lines, 169u); // the section line and 168 entries
+    EXPECT_EQ(lines, 184u); // the section line and 183 entries
     const ProfileSection section = ProfileSection::Parse(bytes, "language");
     // "NEXT" and "Next" are one key to the case-blind reader; the first one wins.
-    EXPECT_EQ(section.size(), 167u);
+    EXPECT_EQ(section.size(), 182u);
     EXPECT_EQ(section.Find("about_01").value_or(""), "About @@ Setup Wizard");
 }
 
