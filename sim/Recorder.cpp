@@ -158,6 +158,10 @@ HttpReply RecorderHttp::storageFormat(const HttpRequest& req, LogEntry& entry) {
         job.fs = *fs;
         job.partition = *part;
     }
+    // A real recorder would throw away the running format: worth counting, since it costs hours.
+    if (rec_.job.active)
+        rec_.formatsOverlapping++;
+    rec_.formatsStarted++;
     rec_.job = job;
     entry.outcome = "200 format started (" + job.kind + ")";
     return text("result=ok\r\n");

@@ -88,6 +88,8 @@ struct Recorder : Device {
     int formatMs = 3000;
     FormatJob job;
     int raid = -1; // last RAID type formatted, -1 = none (per-bay)
+    int formatsStarted = 0;     // format commands accepted
+    int formatsOverlapping = 0; // of those, accepted while another format still ran
     bool match = false;
     int timezone = 1;
     int manualRecord = 0;

@@ -111,7 +111,9 @@ json Sim::stateJsonLocked() const {
                        {"bay", r.job.bay},
                        {"raid", r.job.raid},
                        {"fs", r.job.fs},
-                       {"progress", formatProgress(r)}};
+                       {"progress", formatProgress(r)},
+                       {"started", r.formatsStarted},
+                       {"overlapping", r.formatsOverlapping}};
         j["timezone"] = r.timezone;
         j["timezone_name"] = timeZoneName(r.timezone);
         j["manual_record"] = r.manualRecord;

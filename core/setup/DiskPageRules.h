@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 // 0 no drive, 1 HD1 only, 2 HD2 only, 3 both: which drawing of the bays the disk page shows.
 int BayPicture(std::array<bool, 2> mounted);
@@ -32,3 +34,15 @@ RaidOptions RaidOptionsFor(std::array<bool, 2> mounted);
 
 // The storage-format RAID type of a set choice, or -1 for Standard (bay by bay).
 int RaidTypeOf(RaidChoice choice);
+
+// A bay's size as the recorder reports it ("totalsize", in MB): nothing for an empty, zero,
+// negative or non-numeric value.
+std::optional<long long> ParseSizeMb(const std::string& text);
+// What a format leaves usable, in MB, for the RAID type (-1: each mounted bay on its own) and
+// the mounted bays' sizes: JBOD the sum, RAID 0 twice the smaller, RAID 1 the smaller, bay by
+// bay the sum of the mounted bays. Nothing when a size it needs is unknown.
+std::optional<long long> UsableSizeMb(int raidType, std::array<bool, 2> mounted,
+                                      std::array<std::optional<long long>, 2> sizesMb);
+// A size for people: MB counted in 2^20 bytes, shown in decimal GB or TB with one decimal, as
+// drives are sold ("4.0 TB", "500.1 GB").
+std::string SizeText(long long mb);

@@ -4,12 +4,22 @@
 //
 // A format may take hours on real drives: it is followed as long as its progress moves. A bay
 // counts as formatted only when the poll said 100 and its storage info then reads back ready.
-// A run fails when a format command cannot be started, is not done within its wait, the
-// recorder refuses a poll (401/409) or fails `failedPollLimit` polls in a row, progress has not
-// moved for `stallLimit`, the drives do not read back ready, or a stop is requested: the caller
-// never tells the person the drives are ready unless every bay it formatted read back. A bay
-// whose command cannot be started does not keep the other bay from being tried; a command that
-// is not done, or a poll that fails, ends the whole run.
+// A poll that fails in passing (an error status, a dropped, stalled or cut reply) is asked again
+// after a pause; only a refusal (401/409), `failedPollLimit` failures in a row or a progress
+// standing still for `stallLimit` end the following, and then the drives are read once more:
+// bays that read back ready after the format was seen moving are formatted, bays that read busy
+// mean the recorder goes on formatting (`stillFormatting`), anything else is a failure.
+//
+// No second format is started while one runs: before sending a format command the run asks the
+// recorder for its progress, and a format already under way (1 to 99) is followed to its end
+// instead (`followedRunning`). A progress that cannot be read at that point fails the run
+// without a command: starting blind could throw away hours of the recorder's work.
+//
+// A run also fails when a format command cannot be started or is not done within its wait, or
+// a stop is requested: the caller never tells the person the drives are ready unless every bay
+// it formatted read back. A bay whose command cannot be started does not keep the other bay from
+// being tried; a command that is not done, a failed following or a recorder still formatting
+// end the whole run.
 //
 // The run drives `device` from its own thread; nothing else may start commands on it meanwhile.
 #pragma once
@@ -31,6 +41,7 @@ struct FormatTiming {
     std::chrono::milliseconds passPause{10};         // before each progress poll
     std::chrono::milliseconds stallLimit{std::chrono::minutes(10)}; // progress standing still
     int failedPollLimit = 3;                         // polls failing in a row
+    std::chrono::milliseconds failedPollPause{1000}; // after a poll that failed in passing
     std::chrono::milliseconds pollInterval{50};      // waiting for one progress poll
     int pollWaits = 6000;
     std::chrono::milliseconds readBackPause{500};    // between read-backs of the drives
@@ -41,11 +52,19 @@ struct FormatTiming {
 struct FormatProgress {
     std::atomic<int> bay{-1};    // 0 or 1 while a bay is formatted; -1 for a RAID set
     std::atomic<int> percent{0};
+    // The recorder is formatting as far as the run knows: from an accepted command (or a format
+    // found running) until 100 was seen. A closing wizard or CLI tells the person so.
+    std::atomic<bool> underWay{false};
 };
 
 struct FormatOutcome {
     bool failed = false;
     std::array<bool, 2> finished{}; // the bay reached 100 (a RAID set: both, when it did)
+    // The recorder was found formatting when the run wanted to start: that format was followed
+    // and no command was sent. What it makes is the recorder's business, not this request's.
+    bool followedRunning = false;
+    // The run ended (failed) while the drives still read busy: the recorder goes on formatting.
+    bool stillFormatting = false;
 };
 
 // RAID type values of the storage-format request.

@@ -22,6 +22,7 @@ constexpr KindRow kKinds[] = {
     {POPUP_NO_DEVICE, "CNoDevicePage", PopupResultRule::AsPopup},
     {POPUP_ERROR, "CErrorPage", PopupResultRule::AlwaysCancel},
     {POPUP_CAMERA_REMOVE, "CCameraRemovePage", PopupResultRule::AsPopup},
+    {POPUP_CLOSE_WHILE_WORKING, "CCloseQuestionPage", PopupResultRule::AsPopup},
 };
 
 const KindRow* Find(int kind) {

@@ -14,6 +14,7 @@ enum PopupKind {
     POPUP_NO_DEVICE = 13,
     POPUP_ERROR = 14,
     POPUP_CAMERA_REMOVE = 21, // asks before cameras are removed from the recorder
+    POPUP_CLOSE_WHILE_WORKING = 22, // asked by the host, over whatever is open
 };
 
 enum class PopupResultRule { AsPopup, AlwaysOk, AlwaysCancel, UnknownKind };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The wizard program itself under a virtual X server (Xvfb) with real X input from xdotool, from
-# START to the password page and through it: what only a real window shows (the shaped window
-# taking clicks, keyboard focus landing in the fields, typing reaching them) is covered here.
+# START to the password page and through it, then a double-click into the RAID page: what only a
+# real window shows (the shaped window taking clicks, keyboard focus landing in the fields,
+# typing reaching them, a real double-click across a page change) is covered here.
 # Runs inside scripts/netns (SKARVEL_SIM_STATE); the recorder of demo.json takes the password.
 #   real_x_check.sh SKARVEL_BINARY OUT_FOLDER
 set -euo pipefail
@@ -106,4 +107,21 @@ wait_for 20 "the typed password set on the recorder" password_is "Xvfb2024pw"
 # The next page (time zone) asks the recorder for its zones with the new password.
 wait_for 20 "the time-zone page reading the zone list" requested timezonelist
 kill -0 "$wizard_pid" || fail "the wizard ended on its own"
-echo "real-X run: START to the time-zone page with X input; the recorder took the typed password"
+
+# On to the disk page; both drives of the recorder show up there.
+sleep 2                                        # the zone list fills in
+click 480 557                                  # Next: the zone is written, then the disk page
+wait_for 20 "the disk page watching the drives" requested storageinfo
+sleep 2                                        # both bays reported and drawn
+# A double-click on Next: the first click opens the RAID page; the second must not press the
+# RAID page's Next (that opened the format warning before the choices were even seen).
+xdotool mousemove --sync $((X + 7 + 480)) $((Y + 7 + 557)) click --repeat 2 --delay 90 1
+sleep 1.5
+# Where the warning's OK would be: on the RAID page itself this is the explanation panel.
+click 509 395
+sleep 3
+[ "$(requests storageformat)" -eq 0 ] || fail "a double-click on Next led to a format"
+xwd -id "$window" -silent -out "$out/real-x-raid-page.xwd" || true
+kill -0 "$wizard_pid" || fail "the wizard ended on its own"
+echo "real-X run: START to the RAID page with X input; the recorder took the typed password;"
+echo "  a double-click on the disk page's Next showed the RAID page and formatted nothing"

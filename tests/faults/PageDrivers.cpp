@@ -22,6 +22,7 @@
 #include "ui/controls/ResourceIds.h"
 #include "ui/pages/CameraPwd2Page.h"
 #include "ui/pages/CameraPwdPage.h"
+#include "ui/pages/AlarmDisplayPage.h"
 #include "ui/pages/CameraRemovePage.h"
 #include "ui/pages/CameraSearchDlg.h"
 #include "ui/pages/ErrorPage.h"
@@ -34,6 +35,8 @@
 #include "ui/pages/PreviewPage.h"
 #include "ui/pages/SummaryDlg.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -43,6 +46,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -105,7 +109,7 @@ private:
 class Driver {
 public:
     Driver(const FaultScenario& s, FaultStage& stage, FaultOutcome& out)
-        : s_(s), host_(stage.host), out_(out) {}
+        : s_(s), window_(stage.window), host_(stage.host), out_(out) {}
 
     void Run() {
         const std::string& page = s_.page;
@@ -176,6 +180,8 @@ private:
     // has no Back; its FINISH must end the wizard instead.
     void CheckBackStillWorks() {
         QTest::qWait(50);
+        if (host_->Ended())
+            return Fail("the wizard ended");
         const int before = host_->ShownPageNumber();
         if (before == 14)
             return Finish(false);
@@ -334,6 +340,10 @@ private:
         const std::string wanted = Opt("bays", "bays both");
         if (!WaitUntil([&] { return bays() == wanted; }, 15000))
             return Fail("the drives were not shown (" + bays() + ")");
+        if (Opt("step") == "double-next")
+            return DoubleNextIntoRaidPage(page);
+        if (Opt("step") == "close-under-popup")
+            return CloseUnderPopup(page);
         PopupBroker::SetAnswer(POPUP_ALARM, {IDOK, {}});
         start = Clock::now();
         QTest::mouseClick(page->NextButton(), Qt::LeftButton); // a single drive formats here
@@ -347,10 +357,117 @@ private:
             if (!WaitUntil([&] { return raid->Choice() == RaidChoice::Mirror; }, 3000))
                 return Fail("RAID 1 not chosen");
             start = Clock::now();
+            if (!Opt("close").empty())
+                return CloseDuringFormat(raid, start);
             QTest::mouseClick(raid->NextButton(), Qt::LeftButton); // returns after the run
+            if (Opt("retry") == "yes") {
+                // The person tries again after whatever the first run said.
+                QTest::qWait(500);
+                if (host_->ShownPageNumber() == 11)
+                    QTest::mouseClick(raid->NextButton(), Qt::LeftButton);
+                WaitUntil([&] { return host_->ShownPageNumber() != 11; }, Bound());
+                out_.seconds = Since(start);
+                out_.seen = PageOr(11, "no message");
+                return;
+            }
             return Observe(start, [&] { return PageOr(11, "no message"); });
         }
         Observe(start, [&] { return PageOr(10, "no message"); });
+    }
+
+    // Two presses at one spot, the second a moment after the first changed the page: what a
+    // double-click does. The second press goes to whatever is under that spot by then.
+    void DoubleClick(QWidget* w, std::optional<QPoint> at = {}) {
+        const QPoint inside = at.value_or(w->rect().center());
+        const QPoint global = w->mapToGlobal(inside);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, inside);
+        QTest::qWait(80); // the page changes on its own turn of the loop
+        QWidget* under = host_->childAt(host_->mapFromGlobal(global));
+        if (!under)
+            return;
+        const QPoint local = under->mapFromGlobal(global);
+        QTest::mousePress(under, Qt::LeftButton, Qt::NoModifier, local);
+        QPointer<QWidget> target(under);
+        if (target) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(local), QPointF(global),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &dbl);
+        }
+        if (target)
+            QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
+    }
+
+    static int Asked(int kind) {
+        int n = 0;
+        for (const auto& r : PopupBroker::Requests())
+            n += r.kind == kind ? 1 : 0;
+        return n;
+    }
+
+    // Page 10 with both drives: a double-click on Next shows the RAID page and nothing more.
+    void DoubleNextIntoRaidPage(CHddFormatDlg* page) {
+        PopupBroker::SetAnswer(POPUP_ALARM, {IDCANCEL, {}});
+        const auto start = Clock::now();
+        DoubleClick(page->NextButton());
+        QTest::qWait(400);
+        out_.seconds = Since(start);
+        out_.seen = PageOr(10, "still page 10") +
+                    (Asked(POPUP_ALARM) ? ", format warning asked" : ", no warning");
+    }
+
+    // The window is closed (as the window manager does) while the RAID format runs. The
+    // broker answers the question as the row says; whether it was asked is part of the seen.
+    void CloseDuringFormat(CHddFormatRaidDlg* raid, Clock::time_point start) {
+        const bool keep = Opt("close") == "keep";
+        PopupBroker::SetAnswer(POPUP_CLOSE_WHILE_WORKING, {keep ? IDCANCEL : IDOK, {}});
+        // Closed once the recorder has taken the format command.
+        QTimer closer;
+        closer.setInterval(50);
+        QPointer<CHddFormatRaidDlg> watched(raid);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            // (A recorder whose run does not say so is closed on a clock instead.)
+            if (watched && (watched->Progress().underWay.load() || Since(start) > 2.0)) {
+                closer.stop();
+                window_->close();
+            }
+        });
+        closer.start();
+        QTest::mouseClick(raid->NextButton(), Qt::LeftButton); // returns after the run
+        auto ended = [&] { return host_->Ended() && !window_->isVisible(); };
+        WaitUntil([&] { return ended() || host_->ShownPageNumber() != 11; }, Bound());
+        out_.seconds = Since(start);
+        out_.seen = std::string(Asked(POPUP_CLOSE_WHILE_WORKING) ? "asked, " : "not asked, ") +
+                    (ended() ? "ended" : PageOr(11, "no message"));
+    }
+
+    // The close button pressed through the accessibility interface while the format warning
+    // is open: the wizard closes then, not later when the warning is closed.
+    void CloseUnderPopup(CHddFormatDlg* page) {
+        PopupBroker::ClearAnswers();
+        QPointer<QWidget> close(ButtonWithId(page, IDC_CLOSE));
+        if (!close)
+            return Fail("no close button");
+        const auto start = Clock::now();
+        bool endedWhileOpen = false;
+        QTimer::singleShot(500, host_, [close] {
+            QAccessibleInterface* a = close ? QAccessible::queryAccessibleInterface(close) : nullptr;
+            if (a && a->actionInterface())
+                a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        });
+        // Later the person closes the warning with CANCEL, if it is still there.
+        QTimer::singleShot(1500, host_, [this, &endedWhileOpen] {
+            endedWhileOpen = host_->Ended();
+            if (auto* alarm = FindVisible<CAlarmDisplayPage>())
+                if (CAmbelButton* cancel = alarm->CancelButton())
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        // Only HD1 plugged: Next opens the warning itself.
+        QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+        WaitUntil([&] { return Since(start) > 1.8; }, 3000);
+        out_.seconds = Since(start);
+        out_.seen = endedWhileOpen   ? "closed at once"
+                    : host_->Ended() ? "closed after the pop-up"
+                                     : "not closed";
     }
 
     // --- camera page: the list, a camera's password, the preview, Next -----------------------
@@ -516,6 +633,18 @@ private:
         CloudTiming quick;
         quick.settle = std::chrono::milliseconds(50);
         page->SetTiming(quick);
+        if (Opt("step") == "double-next-no-cloud") {
+            // No cloud service, then a double-click on Next: the summary, and nothing more.
+            page->ChooseMode(3);
+            QTest::qWait(500);
+            const auto start = Clock::now();
+            // Near the button's top edge, where people's clicks land too.
+            DoubleClick(page->NextButton(), QPoint(page->NextButton()->width() / 2, 6));
+            QTest::qWait(400);
+            out_.seconds = Since(start);
+            out_.seen = host_->Ended() ? "ended" : PageOr(13, "still page 13");
+            return;
+        }
         const bool signUp = Opt("step") == "signup";
         page->ChooseMode(signUp ? 2 : 1);
         page->EmailField()->setText(QString::fromStdString(Opt("email", "known@example.com")));
@@ -564,6 +693,7 @@ private:
     }
 
     const FaultScenario& s_;
+    QWidget* window_;
     CInterDialog* host_;
     FaultOutcome& out_;
     ErrorPopups popups_;

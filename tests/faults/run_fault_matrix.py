@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER_KEYS = {"name", "page", "step", "expect", "bound", "state", "buttons", "bays", "camera",
                "password", "email", "then", "untick", "remove", "twice",
-               "details"}
+               "details", "retry", "close"}
 WORLD_KEYS = {"device", "faults", "recorder", "cameras", "cloud"}
 
 
@@ -42,11 +42,11 @@ def world_for(world, row):
     w["cloud"].update(row.get("cloud", {}))
     device = row.get("device")
     if device == "cloud":
-        w["cloud"]["faults"] = row["faults"]
+        w["cloud"]["faults"] = row.get("faults", [])
     elif device:
         for d in w["recorders"] + w["cameras"]:
             if d["id"] == device:
-                d["faults"] = row["faults"]
+                d["faults"] = row.get("faults", [])
                 break
         else:
             raise SystemExit(f"{row['name']}: no device {device}")

@@ -3,19 +3,25 @@
 #include "core/wizard/PopupKinds.h"
 #include "core/wizard/Shadow.h"
 #include "ui/app/SkarvelDlg.h"
+#include "ui/app/ModalRun.h"
+#include "ui/app/PopupBroker.h"
 #include "ui/app/TransparentPage.h"
+#include "ui/controls/RunBehindWaitingPanel.h"
 #include "ui/app/WizMessage.h"
 #include "ui/pages/PopupPage.h"
 #include "ui/pages/WizardPage.h"
 #include "tests/gui/WizardWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -105,6 +111,60 @@ TEST_F(HostTest, CloseAndFinishEndTheWindow) {
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(host_->ShownPage(), nullptr);
     }
+}
+
+// A close is answered when it is asked: under a pop-up the wizard ends at once (the pop-up is
+// not waited for); while a waiting panel works it asks first, and only a confirmed close ends
+// the wizard, after the panel's job was asked to stop.
+TEST_F(HostTest, ACloseIsAnsweredAtOnceAndAsksWhileThePanelWorks) {
+    {
+        QSignalSpy done(host_, &CInterDialog::finished);
+        QTimer::singleShot(100, host_, [this] { PostWizMessage(host_, WM_WIZ_NAVIGATE, NAV_CLOSE); });
+        // What the person would do much later: close the pop-up.
+        QTimer later; // gone with this block, so it cannot reach a later test's pop-up
+        later.setSingleShot(true);
+        QObject::connect(&later, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* popup = qobject_cast<CPopupPage*>(w); popup && popup->isVisible())
+                    return popup->EndDialog(IDCANCEL);
+        });
+        later.start(1500);
+        QElapsedTimer shown;
+        shown.start();
+        CTransparentPage::Show(host_->ShownPage(), POPUP_ERROR, {});
+        EXPECT_LT(shown.elapsed(), 1000);
+        EXPECT_TRUE(done.wait(1000) || done.count() == 1);
+        EXPECT_EQ(host_->ShownPage(), nullptr);
+    }
+    SetUp();
+    PopupBroker::ClearRequests();
+    QSignalSpy done(host_, &CInterDialog::finished);
+    std::atomic<bool> stopAsked{false};
+    int askedWhileKept = -1;
+    bool endedWhileKept = true;
+    PopupBroker::SetAnswer(POPUP_CLOSE_WHILE_WORKING, {IDCANCEL, {}});
+    QTimer::singleShot(100, window_.get(), [this] { window_->close(); });
+    QTimer::singleShot(400, window_.get(), [&] {
+        askedWhileKept = static_cast<int>(PopupBroker::Requests().size());
+        endedWhileKept = host_->Ended();
+        PopupBroker::SetAnswer(POPUP_CLOSE_WHILE_WORKING, {IDOK, {}});
+        window_->close();
+    });
+    const int result = RunBehindWaitingPanel(host_->ShownPage(), QStringLiteral("Working"), 100,
+                                             [&](std::stop_token stop) {
+                                                 while (!stop.stop_requested())
+                                                     std::this_thread::sleep_for(
+                                                         std::chrono::milliseconds(5));
+                                                 stopAsked = true;
+                                                 return 7;
+                                             });
+    PopupBroker::ClearAnswers();
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(stopAsked.load());
+    EXPECT_EQ(askedWhileKept, 1);
+    EXPECT_FALSE(endedWhileKept);
+    EXPECT_TRUE(done.wait(1000) || done.count() == 1);
+    EXPECT_FALSE(ModalRun::Abandoning());
 }
 
 TEST_F(HostTest, MoveAndMinimizeReachTheMainWindow) {

@@ -1,6 +1,7 @@
 // A recorder's HTTP side reduced to scripted answers per request target, on a loopback port:
 // each target answers its queue in order and repeats the last answer. Unknown targets get 404;
 // status 0 never answers (the connection stalls until the client goes or the peer stops);
+// kDropped closes the connection without a reply; kCut sends the head and part of the body;
 // 409 fails the client's request (as 401 does, without the authentication retry).
 // DigestChallenge() is a 401 that asks for Digest.
 #pragma once
@@ -23,6 +24,9 @@ public:
         std::string headers; // extra header lines, "\r\n" each
     };
 
+    static constexpr int kDropped = -1;
+    static constexpr int kCut = -2;
+
     static Reply DigestChallenge() {
         return {401, "", "WWW-Authenticate: Digest realm=\"KVR-880X\", nonce=\"4f1d2c\", "
                          "qop=\"auth\", algorithm=MD5\r\n"};
@@ -42,6 +46,12 @@ public:
             }
             if (reply.status == 0) {
                 c.Stall();
+                return;
+            }
+            if (reply.status == kDropped || reply.status == kCut) {
+                if (reply.status == kCut)
+                    c.Send("HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\nstat");
+                c.CloseAfter();
                 return;
             }
             c.Respond(reply.status, reply.status == 200 ? "OK" : "Refused", reply.body,

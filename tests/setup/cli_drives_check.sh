@@ -52,6 +52,9 @@ check "RAID 1 on a terminal" 0 "$(script -qec "$CLI format 10.77.0.30 x admin Se
 check "bar drawn" 1 "$(grep -c 'RAID  \[##############################\] 100%' "$out")"
 check "raid 1 set" 1 "$(state two "r['raid']")"
 check "stalled poll fails" 1 "$(run "$CLI" format 10.77.0.33 x admin Secret12 --port 80 --yes)"
-check "failure said" "Failed to format HDD!" "$(tail -1 "$out")"
+# The stalled polls are asked again; the drive then still reads busy: the recorder goes on.
+check "failure said" "Failed to format HDD! 10.77.0.33 still reports its drives busy: it goes on formatting; run format again to follow it." "$(tail -1 "$out")"
+# One format command went out; none was repeated.
+check "no second format" 1 "$(state stall "r['format']['started']")"
 echo "$fail failed"
 [ "$fail" -eq 0 ]

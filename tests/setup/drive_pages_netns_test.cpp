@@ -234,15 +234,14 @@ TEST_F(DrivePagesNetns, AStalledFormatEndsInTheFailureNotice) {
     PopupBroker::SetAnswer(POPUP_ERROR, {IDOK, {}});
     const auto started = std::chrono::steady_clock::now();
     QTest::mouseClick(page->NextButton(), Qt::LeftButton);
-    // The stalled poll is given up after the 6 s receive time-out.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    // A stalled poll is given up after the 6 s receive time-out and asked again; after three
+    // in a row the drive is read: still busy, so the page says the recorder goes on.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     const auto errors = Requests(POPUP_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].params.text1.startsWith(
-        QStringLiteral("The hard drive could not be formatted.")))
+        QStringLiteral("The recorder goes on formatting (HD1 on its own).")))
         << errors[0].params.text1.toStdString();
-    EXPECT_TRUE(errors[0].params.text2.startsWith(QStringLiteral("HD1, ")))
-        << errors[0].params.text2.toStdString(); // the bay the picture shows, behind Details
     QTest::qWait(100);
     EXPECT_EQ(host_->ShownPageNumber(), 10);
     const nlohmann::json r = Recorder("stall");

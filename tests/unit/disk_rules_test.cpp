@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 TEST(StorageState, ReadsMountedReadyAndFileSystem) {
     struct {
@@ -91,5 +93,37 @@ TEST(DiskPageRules, RaidTypesAndFileSystems) {
         EXPECT_EQ(StandardFileSystem(reported), 2) << reported;
     EXPECT_EQ(StandardFileSystem(1), 1);
     EXPECT_EQ(StandardFileSystem(2), 2);
+}
+// What the format warning says a layout leaves usable, from the sizes the recorder reports.
+TEST(DiskPageRules, UsableSizeOfEachLayout) {
+    const std::optional<long long> big = 3815447, small = 1907729, none;
+    struct Case {
+        const char* name;
+        int raidType;
+        std::array<bool, 2> mounted;
+        std::array<std::optional<long long>, 2> sizes;
+        std::optional<long long> usable;
+    } cases[] = {
+        {"JBOD adds both", kRaidJbod, {true, true}, {big, small}, 3815447 + 1907729},
+        {"RAID 0 stripes over the smaller", kRaidStripe, {true, true}, {big, small}, 2 * 1907729},
+        {"RAID 1 keeps the smaller", kRaidMirror, {true, true}, {big, small}, 1907729},
+        {"bays on their own add up", -1, {true, true}, {big, small}, 3815447 + 1907729},
+        {"one bay is its own size", -1, {false, true}, {none, small}, 1907729},
+        {"a set with a size unknown says nothing", kRaidMirror, {true, true}, {big, none}, none},
+        {"a bay with no size says nothing", -1, {true, false}, {none, small}, none},
+        {"no bay, no size", -1, {false, false}, {big, small}, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UsableSizeMb(c.raidType, c.mounted, c.sizes), c.usable);
+    }
+}
+
+TEST(DiskPageRules, SizesAsTheRecorderWritesThemAndAsPeopleReadThem) {
+    EXPECT_EQ(ParseSizeMb("1907729"), 1907729);
+    for (const char* bad : {"", "0", "-5", "12x", "1.5", "9999999999999999999"})
+        EXPECT_EQ(ParseSizeMb(bad), std::nullopt) << bad;
+    EXPECT_EQ(SizeText(3815447), "4.0 TB"); // a drive sold as 4 TB
+    EXPECT_EQ(SizeText(476940), "500.1 GB");
 }
 } // namespace

@@ -227,10 +227,10 @@ TEST(BuiltInTables, EnglishTableIsWellFormedAndComplete) {
         ++lines;
         EXPECT_EQ(text[pos - 1], '\r') << "bare LF at byte " << pos;
     }
-    EXPECT_EQ(lines, 238u); // the section line and 237 entries
+    EXPECT_EQ(lines, 253u); // the section line and 252 entries
     const ProfileSection section = ProfileSection::Parse(bytes, "language");
     // "NEXT" and "Next" are one key to the case-blind reader; the first one wins.
-    EXPECT_EQ(section.size(), 236u);
+    EXPECT_EQ(section.size(), 251u);
     EXPECT_EQ(section.Find("about_01").value_or(""), "About @@ Setup Wizard");
 }
 

@@ -9,6 +9,7 @@
 #include "core/setup/WorkBounds.h"
 #include "tools/skarvel-cli/CliCommands.h"
 #include "tools/skarvel-cli/CliRecorderLogin.h"
+#include "tools/skarvel-cli/Interruption.h"
 
 #include <unistd.h>
 
@@ -128,13 +129,22 @@ int CliFormat(int argc, char** argv) {
 
     CNvrDevice device;
     FormatProgress progress;
+    const std::string which = raidType >= 0 ? std::string("HDD1 and HDD2 as ") +
+                                                  (raidType == kRaidJbod     ? "JBOD"
+                                                   : raidType == kRaidStripe ? "RAID 0"
+                                                                             : "RAID 1")
+                              : mounted[0] && mounted[1] ? "HDD1 and HDD2"
+                              : mounted[0]               ? "HDD1"
+                                                         : "HDD2";
     // One drive gets the format page's file system; two the RAID page's Standard, which keeps
     // what each bay reports: the same values the page and setup send.
     const bool both = mounted[0] && mounted[1];
     const std::array<int, 2> fileSystems = {
         both ? StandardFileSystem(s.bays[0].fileSystem) : kFormatPageFileSystem,
         both ? StandardFileSystem(s.bays[1].fileSystem) : kFormatPageFileSystem};
-    const Deadline deadline(bounds::kFormat);
+    std::stop_source interrupt;
+    WatchForInterrupt();
+    const Deadline deadline(bounds::kFormat, interrupt.get_token());
     auto run = std::async(std::launch::async, [&] {
         return raidType >= 0
                    ? RunRaidFormat(device, args.login, raidType, progress, deadline.Token())
@@ -143,15 +153,47 @@ int CliFormat(int argc, char** argv) {
     });
     const bool terminal = isatty(STDOUT_FILENO);
     int lastBay = -2, lastPercent = -1;
-    while (run.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-        ShowProgress(progress.bay.load(), progress.percent.load(), terminal, lastBay, lastPercent);
+    while (run.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {
+        if (Interrupted() && !interrupt.stop_requested()) {
+            // Stopping here ends only our polling: the recorder cannot be told to stop.
+            if (progress.underWay.load(std::memory_order_acquire))
+                std::printf("\ninterrupted: %s goes on formatting %s by itself (at %d %%); the "
+                            "drives are not usable until it ends. Run format again to follow "
+                            "it: no second format is started while one runs.\n",
+                            EscapeForTerminal(args.login.host).c_str(), which.c_str(),
+                            progress.percent.load());
+            else
+                std::printf("\ninterrupted: no format had been started on %s\n",
+                            EscapeForTerminal(args.login.host).c_str());
+            std::fflush(stdout);
+            interrupt.request_stop();
+        }
+        if (!interrupt.stop_requested())
+            ShowProgress(progress.bay.load(), progress.percent.load(), terminal, lastBay,
+                         lastPercent);
+    }
     const FormatOutcome out = run.get();
+    if (interrupt.stop_requested())
+        return 130;
     ShowProgress(progress.bay.load(), progress.percent.load(), terminal, lastBay, lastPercent);
     if (terminal)
         std::printf("\n");
+    if (out.stillFormatting) {
+        std::printf("Failed to format HDD! %s still reports its drives busy: it goes on "
+                    "formatting; run format again to follow it.\n",
+                    EscapeForTerminal(args.login.host).c_str());
+        return 1;
+    }
     if (out.failed) {
         std::printf("Failed to format HDD!\n");
         return 1;
+    }
+    if (out.followedRunning) {
+        // What that format made is the recorder's choice, not necessarily the one asked for.
+        std::printf("%s was already formatting: followed that format to its end instead of "
+                    "starting another; run format again for %s\n",
+                    EscapeForTerminal(args.login.host).c_str(), which.c_str());
+        return 3;
     }
     // A bay whose progress never reached 100 is not formatted, whatever the start said.
     for (int bay = 0; bay < 2; ++bay)

@@ -5,6 +5,7 @@
 #include "core/setup/ProvisionPlan.h"
 #include "core/setup/RecorderListing.h"
 #include "tools/skarvel-cli/CliCommands.h"
+#include "tools/skarvel-cli/Interruption.h"
 #include "tools/skarvel-cli/ProgressBoard.h"
 #include "tools/skarvel-cli/ProvisionReport.h"
 #include "tools/skarvel-cli/RecorderProvisioning.h"
@@ -25,6 +26,26 @@
 #include <vector>
 
 namespace {
+// After Ctrl+C: what each recorder still does by itself. A format cannot be called back; any
+// other step's last command may still land.
+void TellWhatGoesOn(const std::vector<std::unique_ptr<RecorderProvisioning>>& recorders) {
+    std::printf("interrupted: stopping; what the recorders were doing:\n");
+    for (const auto& r : recorders) {
+        const RecorderSnapshot s = r->Snapshot();
+        if (s.detail.empty())
+            continue;
+        const std::string who = EscapeForTerminal(r->Address().empty() ? r->Mac() : r->Address());
+        if (s.formatPercent >= 0)
+            std::printf("  %s goes on %s by itself (at %d %%); the drives are not usable until "
+                        "it ends, and a new run follows it instead of formatting again\n",
+                        who.c_str(), EscapeForTerminal(s.detail).c_str(), s.formatPercent);
+        else
+            std::printf("  %s was %s; the recorder may still finish its last command\n",
+                        who.c_str(), EscapeForTerminal(s.detail).c_str());
+    }
+    std::fflush(stdout);
+}
+
 constexpr int kAllDone = 0, kSomeFailed = 1, kUsage = 2;
 constexpr int kMaxParallel = 128; // a large site at once: each worker is four threads, mostly waiting
 
@@ -200,12 +221,23 @@ int CliSetup(int argc, char** argv) {
                     recorders[i]->Run(stop);
                 running.fetch_sub(1, std::memory_order_release);
             });
+        WatchForInterrupt();
+        bool told = false;
         while (running.load(std::memory_order_acquire) > 0) {
-            board.Update();
+            if (Interrupted() && !told) {
+                told = true;
+                board.Close();
+                TellWhatGoesOn(recorders);
+                for (std::jthread& t : pool)
+                    t.request_stop();
+            }
+            if (!told)
+                board.Update();
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     } // joined here
-    board.Close();
+    if (!Interrupted())
+        board.Close();
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -381,8 +381,14 @@ RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) 
         out = RunBayFormat(device_, login_, mounted, fs, format_, stop);
     }
     formatting_.store(false, std::memory_order_release);
+    if (out.stillFormatting)
+        return {StepStatus::Failed, "Failed to format HDD! The drives still read busy: the "
+                                    "recorder goes on formatting, and a new run follows it"};
     if (out.failed)
         return {StepStatus::Failed, "Failed to format HDD!"};
+    if (out.followedRunning)
+        return {StepStatus::Failed, "the recorder was already formatting: followed that format "
+                                    "to its end and did not start " + which + "; run again"};
     // A bay whose command could not start, or whose progress never reached 100, is not ready:
     // it must not be reported as formatted.
     for (int bay = 0; bay < 2; ++bay)

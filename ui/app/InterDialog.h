@@ -8,6 +8,9 @@
 #include "core/platform/Worker.h"
 #include "core/setup/RecorderLogin.h"
 
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -58,6 +61,19 @@ public:
     std::array<std::atomic<int>, 2> storageFileSystem{};
     std::atomic<int> storageMatch{0};
     std::atomic<bool> storageKnown{false}; // a pass has been reported since the last start
+    // Each bay's size in MB as the recorder reports it; -1 when it says none.
+    std::array<std::atomic<long long>, 2> storageSizeMb{};
+
+    // The layout of the last format this wizard started (empty: none), so a format found still
+    // running from that start can be taken as the one asked for again.
+    QString formatStarted;
+
+    // A close of the wizard: the close button (also through a screen reader), the window
+    // manager's close or Alt+F4. While a waiting panel runs, the recorder is at work: a
+    // question says what it does and the wizard closes only when the person confirms. Open
+    // pop-ups and panels are ended at once, never left to close the wizard later.
+    void RequestClose();
+    bool Ended() const { return ended_; }
 
     // True from a start until the next stop has joined the thread.
     bool ProbeThreadRunning() const { return probe_.Started(); }
@@ -69,6 +85,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -93,6 +110,24 @@ private:
     Worker probe_;
     Worker storage_;
     bool ended_ = false;
+    bool closing_ = false; // confirmed: the wizard ends once the open modal runs unwound
+    bool asking_ = false;  // the close question is open
+
+    // One click, one step: the input that changed the page must not act on the new one too.
+    // The press that led to a page change is remembered; a second press of the same
+    // double-click (near it, within the double-click time) and the auto-repeat of a held key
+    // that changed it go nowhere on the new page.
+    struct LastInput {
+        qint64 at = -1; // ms on inputClock_
+        QPoint globalPos;
+        int key = 0;
+    };
+    QElapsedTimer inputClock_;
+    LastInput lastPress_, lastKey_;
+    LastInput pageTrigger_; // what the last page change followed
+    bool triggerWasKey_ = false;
+    bool swallowRelease_ = false;
+    bool SwallowForNewPage(QObject* watched, QEvent* e);
 
     // Page changes wait while a modal run is open on top of the current page.
     struct Deferred {

@@ -21,6 +21,14 @@ public:
     // back while this is not zero, so no page is destroyed under a running loop.
     static int Depth();
 
+    // Ends every open modal run with IDCANCEL and makes runs started from now on end at once,
+    // so a wizard that is being closed unwinds its pop-ups and panels instead of waiting on
+    // them (UI thread only).
+    static void AbandonAll();
+    static bool Abandoning();
+    // The closing is over (the wizard has ended): modal runs behave as before again.
+    static void StopAbandoning();
+
 private:
     QEventLoop loop_;
     QPointer<QWidget> opener_;

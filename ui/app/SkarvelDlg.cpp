@@ -10,7 +10,9 @@
 #include "core/platform/IconFile.h"
 
 #include <QAccessible>
+#include <QCloseEvent>
 #include <QList>
+#include <QShortcut>
 #include <QRegion>
 #include <QGuiApplication>
 #include <QIcon>
@@ -52,6 +54,10 @@ CSkarvelDlg::CSkarvelDlg(bool writeIcon, DeviceSearchOptions searchOptions)
     host_->move(kHostOffset, kHostOffset);
     host_->hide();
     connect(host_, &CInterDialog::finished, this, &QWidget::close);
+    // Alt+F4 where no window manager takes it (it then sends its own close).
+    auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, this, [this] { close(); });
 
     DrawShadow();
     startTimer_ = startTimer(50);
@@ -146,6 +152,18 @@ void CSkarvelDlg::StartHostNow() {
     // Decoding the icon takes longer than drawing the shadow; the window system can have it
     // once the home page is on screen.
     QMetaObject::invokeMethod(this, [this] { setWindowIcon(AppIcon()); }, Qt::QueuedConnection);
+}
+
+void CSkarvelDlg::closeEvent(QCloseEvent* e) {
+    if (!hostStarted_ || host_->Ended()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    // Asked from the host's own turn of the loop, not from inside this event: the question
+    // runs a loop of its own.
+    QMetaObject::invokeMethod(host_, [host = host_] { host->RequestClose(); },
+                              Qt::QueuedConnection);
 }
 
 bool CSkarvelDlg::event(QEvent* e) {

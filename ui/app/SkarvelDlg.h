@@ -30,6 +30,9 @@ public:
     static constexpr int kHostOffset = 7;
 
 protected:
+    // The window manager's close (and Alt+F4 through it) asks the host, which may ask the
+    // person first; the window closes when the host has ended.
+    void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void timerEvent(QTimerEvent* e) override;

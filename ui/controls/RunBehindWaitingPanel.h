@@ -6,7 +6,8 @@
 //   });
 //
 // The panel closes when the job returns, or at `tickLimit` ticks of 100 ms, which asks the job to
-// stop. Either way the job is joined before its result is read, so the caller never sees a value
+// stop; so does a close of the wizard that ends every modal run. Either way the job is joined
+// before its result is read, so the caller never sees a value
 // still being written. The job must not touch widgets; it gets only copies and the stop token.
 #pragma once
 
@@ -32,5 +33,8 @@ auto RunBehindWaitingPanel(QWidget* owner, const QString& caption, int tickLimit
     if (setUp)
         setUp(waiting);
     waiting.Exec();
+    // A wizard being closed ends the panel early: the job is asked to stop before the join.
+    if (worker.Running())
+        worker.RequestStop();
     return worker.Finish();
 }

@@ -1,5 +1,8 @@
 #include "ui/controls/WaitingPage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/wizard/Messages.h"
 #include "ui/app/UiText.h"
 #include "ui/controls/ControlStyle.h"
@@ -85,11 +88,24 @@ void CWaitingPage::ShowStill() {
     raise();
 }
 
+namespace {
+std::vector<const CWaitingPage*> g_running; // innermost last
+} // namespace
+
+QString CWaitingPage::RunningWork() {
+    if (g_running.empty())
+        return {};
+    const CWaitingPage* p = g_running.back();
+    return p->work_.isEmpty() ? p->caption_ : p->work_;
+}
+
 int CWaitingPage::Exec() {
     ShowStill();
     setFocus(Qt::OtherFocusReason);
     timerId_ = startTimer(kTickMs);
+    g_running.push_back(this);
     const int result = run_.Exec();
+    g_running.erase(std::remove(g_running.begin(), g_running.end(), this), g_running.end());
     hide();
     return result;
 }

@@ -34,6 +34,12 @@ public:
     // Drive bay in progress (0 or 1) and its progress in percent, shown under the caption.
     void SetBayProgress(const std::atomic<int>* bay, const std::atomic<int>* progress);
 
+    // What the recorder does meanwhile, in a sentence, for the question a close asks while the
+    // panel is up; without it the question names the caption.
+    void SetWork(const QString& work) { work_ = work; }
+    // The innermost running panel's work (or caption); empty when no panel runs (UI thread).
+    static QString RunningWork();
+
     // Runs until the limit or the flag ends it; always IDOK.
     int Exec();
     // Builds the panel on screen without running it, for screenshots.
@@ -66,6 +72,7 @@ private:
     int timerId_ = 0;
     CaptionMode mode_ = OwnerCaption;
     QString caption_;
+    QString work_;
     QString shown_;
     const std::atomic<int>* bay_ = nullptr;
     const std::atomic<int>* progress_ = nullptr;

@@ -10,8 +10,11 @@
 
 CAlarmDisplayPage::CAlarmDisplayPage(QWidget* overlay, const PopupParams& params)
     : CPopupPage(overlay, params) {
-    SetPanel(kPanel);
     const bool formatWarning = params.number1 == 1;
+    // A format warning that says what it makes needs a line more.
+    const bool plan = formatWarning && !params.text1.isEmpty();
+    const int extra = plan ? kPlanHeight : 0;
+    SetPanel(plan ? kPlanPanel : kPanel);
     auto* mark = new CImageBox(this, IDB_ICON_WARNING);
     mark->setGeometry(30, 27, 25, 25);
     // The two keys with a trailing blank are asked for as they are; the table reader ignores
@@ -25,16 +28,20 @@ CAlarmDisplayPage::CAlarmDisplayPage(QWidget* overlay, const PopupParams& params
                 : UiText("hddformat_07 ", "Your hard drive can not be found. Please make sure "
                                           "your hard drive is properly connected to NVR."),
             13);
+    if (plan) {
+        plan_ = AddText(QRect(30, 140, 380, kPlanHeight + 8), params.text1, 14);
+        plan_->SetTextColour(ControlStyle::kThemeBlue);
+    }
 
     const bool withCancel = params.number2 == 1;
     if (withCancel) {
-        cancel_ =
-            AddEndButton(QRect(88, 160, 118, 43), UiText("CANCEL", "CANCEL"), IDCANCEL, false);
+        cancel_ = AddEndButton(QRect(88, 160 + extra, 118, 43), UiText("CANCEL", "CANCEL"),
+                               IDCANCEL, false);
         cancel_->SetFarEast(ControlStyle::FarEastNow());
-        ok_ = AddEndButton(QRect(240, 160, 118, 43), UiText("OK", "OK"), IDOK, true);
+        ok_ = AddEndButton(QRect(240, 160 + extra, 118, 43), UiText("OK", "OK"), IDOK, true);
     } else {
         AddCloseCross(QPoint(416, 10), IDCANCEL);
-        ok_ = AddEndButton(QRect(161, 160, 118, 43), UiText("OK", "OK"), IDOK, true);
+        ok_ = AddEndButton(QRect(161, 160 + extra, 118, 43), UiText("OK", "OK"), IDOK, true);
     }
     ok_->SetFarEast(ControlStyle::FarEastNow());
     // Formatting erases data: with a choice offered, the safe answer has the focus.

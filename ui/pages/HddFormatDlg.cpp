@@ -131,7 +131,8 @@ void CHddFormatDlg::OnNext() {
                           std::stop_token stop) {
             return RunBayFormat(*device, login, mounted,
                                 {kFormatPageFileSystem, kFormatPageFileSystem}, progress, stop);
-        });
+        },
+        -1);
     if (!formatted)
         return;
     Host()->Data().drivesMade = DrivesMadeText(mounted, -1);

@@ -29,9 +29,16 @@ protected:
 
     using FormatJob =
         std::function<FormatOutcome(const RecorderLogin&, FormatProgress&, std::stop_token)>;
-    // Asks for confirmation; when given, runs `job` behind the waiting panel. True only when
-    // every drive the job formatted reached 100 %; a failure has been told to the person.
-    bool ConfirmAndFormat(const FormatJob& job);
+    // Asks for confirmation, naming what `raidType` (-1: bay by bay) makes of the mounted bays
+    // and the usable size where the recorder reports sizes; when given, runs `job` behind the
+    // waiting panel. True only when every drive the job formatted reached 100 % (or a format
+    // of the same layout this wizard started earlier was found running and ended well); a
+    // failure has been told to the person.
+    bool ConfirmAndFormat(const FormatJob& job, int raidType);
+    // "RAID 1 of HD1 and HD2", "HD2 on its own", …: what a format of `raidType` makes.
+    QString LayoutText(int raidType) const;
+    // The warning's line about the layout and its usable size.
+    QString FormatPlanText(int raidType) const;
     // The "no hard drive found" notice; true when it was closed with OK.
     bool ShowNoDriveNotice();
     // The warning that formatting erases the drives, at `r` with the given alignment.

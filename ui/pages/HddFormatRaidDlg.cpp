@@ -204,7 +204,8 @@ void CHddFormatRaidDlg::OnNext() {
             if (raidType < 0)
                 return RunBayFormat(*device, login, mounted, fileSystems, progress, stop);
             return RunRaidFormat(*device, login, raidType, progress, stop);
-        });
+        },
+        raidType);
     if (formatted) {
         host->Data().drivesMade = DrivesMadeText(mounted, raidType);
         PostToHost(WM_WIZ_NAVIGATE, NAV_NEXT, 0);

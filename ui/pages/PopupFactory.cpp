@@ -5,6 +5,7 @@
 #include "ui/pages/CameraPwd2Page.h"
 #include "ui/pages/CameraPwdPage.h"
 #include "ui/pages/CameraRemovePage.h"
+#include "ui/pages/CloseQuestionPage.h"
 #include "ui/pages/ErrorPage.h"
 #include "ui/pages/InstallCamPage.h"
 #include "ui/pages/LEDRedPage.h"
@@ -44,6 +45,8 @@ std::unique_ptr<CPopupPage> CreatePopupPage(QWidget* overlay, int kind, const Po
         return std::make_unique<CErrorPage>(overlay, params);
     case POPUP_CAMERA_REMOVE:
         return std::make_unique<CCameraRemovePage>(overlay, params);
+    case POPUP_CLOSE_WHILE_WORKING:
+        return std::make_unique<CCloseQuestionPage>(overlay, params);
     default:
         break;
     }

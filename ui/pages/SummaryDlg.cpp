@@ -40,6 +40,7 @@ bool OpenInBrowser(const QUrl& url) {
     return outcome != LaunchOutcome::Failed;
 }
 
+constexpr int kSummaryButtonTop = 586;
 CSummaryDlg::UrlOpener& Opener() {
     static CSummaryDlg::UrlOpener opener = OpenInBrowser;
     return opener;
@@ -122,7 +123,7 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     body->setGeometry(80, 104, 700, 64);
 
     table_ = new QScrollArea(this);
-    table_->setGeometry(130, 172, 600, 284);
+    table_->setGeometry(130, 172, 600, 328);
     table_->setWidgetResizable(true);
     table_->setFrameShape(QFrame::NoFrame);
     // It takes the focus so the keyboard can scroll it; read as the summary it holds. The
@@ -144,20 +145,22 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     show_ = new CAmbelButton(this, IDC_SHOW_PASSWORDS);
     show_->SetDrawMode(CAmbelButton::OutlineMode);
     show_->SetFarEast(farEast);
-    show_->setGeometry(130, 462, 220, 32);
+    show_->setGeometry(130, 508, 220, 32);
     show_->SetText(UiText("cam_25", "Show passwords"));
     connect(show_, &CAmbelButton::clicked, this, [this] { ShowPasswords(!shown_); });
     save_ = new CAmbelButton(this, IDC_SAVE_SUMMARY);
     save_->SetDrawMode(CAmbelButton::OutlineMode);
     save_->SetFarEast(farEast);
-    save_->setGeometry(510, 462, 220, 32);
+    save_->setGeometry(510, 508, 220, 32);
     save_->SetText(UiText("cam_26", "Save summary\u2026"));
     connect(save_, &CAmbelButton::clicked, this, [this] { SaveSummary(); });
 
-    go_ = AddButton(IDC_GO_TO_NVR, QRect(182, 504, 240, 42), IDB_BTN_NEXT_NORMAL,
+    // Below the row where the pages before put Back and Next: a double-click on the cloud or
+    // camera page's Next must not land on FINISH, which ends the wizard.
+    go_ = AddButton(IDC_GO_TO_NVR, QRect(182, kSummaryButtonTop, 240, 42), IDB_BTN_NEXT_NORMAL,
                          IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
     go_->SetText(UiText("Summary_03", "GO TO NVR"));
-    finish_ = AddButton(IDC_FINISH, QRect(448, 504, 240, 42), IDB_BTN_NEXT_NORMAL,
+    finish_ = AddButton(IDC_FINISH, QRect(448, kSummaryButtonTop, 240, 42), IDB_BTN_NEXT_NORMAL,
                              IDB_BTN_NEXT_HOVER, IDB_BTN_NEXT_PRESSED);
     finish_->SetText(UiText("Summary_04", "FINISH"));
     AddVersionLabel();
