@@ -10,6 +10,7 @@ fail=0
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 out="$dir/out"
+. "$(dirname "$0")/../sim-state.sh"
 check() { # check DESCRIPTION WANT GOT
   if [ "$2" != "$3" ]; then echo "FAIL $1: got '$3', wanted '$2'"; tail -40 "$out"; fail=$((fail + 1))
   else echo "ok   $1"; fi
@@ -23,19 +24,6 @@ export SKARVEL_CLI="$CLI"
 playbook() { ansible-playbook -i "$here/inventory.yml" "$@" -vvv >>"$out" 2>&1; echo $?; }
 # "changed=N" of one host in the play recap.
 changed() { grep -E "^$1 +:" "$out" | tail -1 | sed -E 's/.*changed=([0-9]+).*/\1/'; }
-settled() { kill -USR1 "$SKARVEL_SIM_PID"; sleep 0.3; python3 - "$SKARVEL_SIM_STATE" <<'PY'
-import json, sys
-def strip(v):
-    if isinstance(v, dict):
-        return {k: strip(x) for k, x in v.items() if k not in ("log", "requests", "elapsed_ms", "faults")}
-    if isinstance(v, list):
-        return [strip(x) for x in v]
-    return v
-print(json.dumps(strip(json.load(open(sys.argv[1]))), sort_keys=True, indent=1))
-PY
-}
-rec() { python3 -c "import json,sys; s=json.load(open('$SKARVEL_SIM_STATE')); \
-r=[r for r in s['recorders'] if r['id']==sys.argv[1]][0]; print(eval(sys.argv[2]))" "$@"; }
 
 before=$(settled)
 : >"$out"

@@ -11,24 +11,11 @@ trap 'rm -rf "$dir"' EXIT
 out="$dir/out"
 export SITE_ADMIN_PASSWORD=Site2024x
 secrets() { printf 'cam-new-1\ncloudpw9\n'; }
+. "$(dirname "$0")/../sim-state.sh"
 check() { # check DESCRIPTION WANT GOT
   if [ "$2" != "$3" ]; then echo "FAIL $1: got '$3', wanted '$2'"; tail -30 "$out"; fail=$((fail + 1))
   else echo "ok   $1"; fi
 }
-# The simulator's state without what every request changes (its logs, counters and clock).
-settled() { kill -USR1 "$SKARVEL_SIM_PID"; sleep 0.3; python3 - "$SKARVEL_SIM_STATE" <<'PY'
-import json, sys
-def strip(v):
-    if isinstance(v, dict):
-        return {k: strip(x) for k, x in v.items() if k not in ("log", "requests", "elapsed_ms", "faults")}
-    if isinstance(v, list):
-        return [strip(x) for x in v]
-    return v
-print(json.dumps(strip(json.load(open(sys.argv[1]))), sort_keys=True, indent=1))
-PY
-}
-rec() { python3 -c "import json,sys; s=json.load(open('$SKARVEL_SIM_STATE')); \
-r=[r for r in s['recorders'] if r['id']==sys.argv[1]][0]; print(eval(sys.argv[2]))" "$@"; }
 step() { # step REPORT ADDRESS STEP -> "status" or "status: why"
   python3 -c "import json,sys; r=json.load(open(sys.argv[1])); \
 x=[x for x in r['recorders'] if x['address']==sys.argv[2]][0]['steps'][sys.argv[3]]; \

@@ -9,12 +9,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 out="$dir/out"
 export SITE_ADMIN_PASSWORD=Site2024x
+. "$(dirname "$0")/../sim-state.sh"
 check() { # check DESCRIPTION WANT GOT
   if [ "$2" != "$3" ]; then echo "FAIL $1: got '$3', wanted '$2'"; tail -30 "$out"; fail=$((fail + 1))
   else echo "ok   $1"; fi
 }
-rec() { python3 -c "import json,sys; s=json.load(open('$SKARVEL_SIM_STATE')); \
-r=[r for r in s['recorders'] if r['id']==sys.argv[1]][0]; print(eval(sys.argv[2]))" "$@"; }
 status() { # status ADDRESS STEP
   python3 -c "import json,sys; r=json.load(open('$dir/report.json')); \
 print([x for x in r['recorders'] if x['address']==sys.argv[1]][0]['steps'][sys.argv[2]]['status'])" "$@"; }
