@@ -13,7 +13,7 @@ class CCloseQuestionPage : public CPopupPage {
 public:
     CCloseQuestionPage(QWidget* overlay, const PopupParams& params);
 
-    static constexpr QRect kPanel{180, 170, 500, 290};
+    static constexpr QRect kPanel{150, 170, 560, 290};
 
     CAmbelButton* KeepButton() const { return keep_; }
     CAmbelButton* CloseButton() const { return close_; }

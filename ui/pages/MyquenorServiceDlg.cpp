@@ -108,7 +108,8 @@ CMyquenorServiceDlg::CMyquenorServiceDlg(CInterDialog* host) : CWizardPage(host,
     description->SetTextColour(ControlStyle::kTextGrey);
     description->SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
     description->SetFarEast(farEast);
-    description->setGeometry(90, 96, 680, 64);
+    // As wide as the page allows: the longest languages need all of it for three lines.
+    description->setGeometry(50, 96, 760, 64);
 
     const QString optionTexts[3] = {
         UiText("quenor_02", "I already have a myquenor accoount."),

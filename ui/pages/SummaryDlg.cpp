@@ -145,13 +145,13 @@ CSummaryDlg::CSummaryDlg(CInterDialog* host) : CWizardPage(host, 14) {
     show_ = new CAmbelButton(this, IDC_SHOW_PASSWORDS);
     show_->SetDrawMode(CAmbelButton::OutlineMode);
     show_->SetFarEast(farEast);
-    show_->setGeometry(130, 508, 220, 32);
+    show_->setGeometry(130, 508, 260, 32);
     show_->SetText(UiText("cam_25", "Show passwords"));
     connect(show_, &CAmbelButton::clicked, this, [this] { ShowPasswords(!shown_); });
     save_ = new CAmbelButton(this, IDC_SAVE_SUMMARY);
     save_->SetDrawMode(CAmbelButton::OutlineMode);
     save_->SetFarEast(farEast);
-    save_->setGeometry(510, 508, 220, 32);
+    save_->setGeometry(470, 508, 260, 32);
     save_->SetText(UiText("cam_26", "Save summary\u2026"));
     connect(save_, &CAmbelButton::clicked, this, [this] { SaveSummary(); });
 
