@@ -123,5 +123,34 @@ sleep 3
 [ "$(requests storageformat)" -eq 0 ] || fail "a double-click on Next led to a format"
 xwd -id "$window" -silent -out "$out/real-x-raid-page.xwd" || true
 kill -0 "$wizard_pid" || fail "the wizard ended on its own"
-echo "real-X run: START to the RAID page with X input; the recorder took the typed password;"
-echo "  a double-click on the disk page's Next showed the RAID page and formatted nothing"
+
+# Standard stays chosen; Next asks first. The warning's focus starts on CANCEL: Tab, then Enter.
+click 480 557
+sleep 1.5
+xwd -id "$window" -silent -out "$out/real-x-format-warning.xwd" || true
+xdotool key --window "$window" Tab; sleep 0.3
+xdotool key --window "$window" Return
+wait_for 30 "the format the warning's OK started" requested storageformat
+# Both drives formatted, the camera page comes and lists what the recorder sees; its Next reads
+# the recorder's cloud settings on the way to the cloud page.
+wait_for 90 "the camera page asking the recorder what it sees" requested myquenordiscovery
+sleep 4                                        # the camera scan fills the list
+click 500 557
+wait_for 30 "the camera page's Next reading the cloud settings" requested myquenorportal
+sleep 3
+kill -0 "$wizard_pid" || fail "the wizard ended on its own"
+xwd -id "$window" -silent -out "$out/real-x-cloud-page.xwd" || true
+# "I don't want to use the myquenor service", then a double-click on Next: the first click shows
+# the summary, the second must not press FINISH (which ends the wizard and writes the shortcut).
+# Near Next's top edge: where FINISH used to reach up to.
+click 122 244
+xdotool mousemove --sync $((X + 7 + 500)) $((Y + 7 + 541)) click --repeat 2 --delay 90 1
+sleep 3
+kill -0 "$wizard_pid" || fail "a double-click on the cloud page's Next ended the wizard"
+if ls "$HOME"/Desktop/*.desktop >/dev/null 2>&1; then
+  fail "a double-click on the cloud page's Next wrote the desktop shortcut"
+fi
+xwd -id "$window" -silent -out "$out/real-x-summary.xwd" || true
+echo "real-X run: START to the summary with X input; the recorder took the typed password;"
+echo "  a double-click on the disk page's Next showed the RAID page and formatted nothing;"
+echo "  a double-click on the cloud page's Next showed the summary and did not finish"
