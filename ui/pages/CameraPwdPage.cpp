@@ -42,6 +42,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     : CPopupPage(overlay, params), slots_(params.camera) {
     const bool farEast = ControlStyle::FarEastNow();
     QRect panel = kPanel;
+    panel.setHeight(panel.height() + kErrorExtra);
     if (create)
         panel.setHeight(panel.height() + kFieldStep + kRuleHeight);
     SetPanel(panel);
@@ -84,7 +85,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
         top += kFieldStep;
     }
 
-    error_ = AddText(QRect(kLeft, top - 8, kWidth, 34), QString(), 13);
+    error_ = AddText(QRect(kLeft, top - 8, kWidth, 34 + kErrorExtra), QString(), 13);
     error_->SetTextColour(kErrorRed);
     error_->setProperty("skarvelRole", static_cast<int>(QAccessible::AlertMessage));
     const QString checking =
@@ -94,7 +95,7 @@ CCameraPwdPage::CCameraPwdPage(QWidget* overlay, const PopupParams& params, bool
     checking_->setGeometry(kLeft, top - 8, kWidth, 34);
     checking_->setAccessibleName(checking);
     checking_->hide();
-    top += 30;
+    top += 30 + kErrorExtra;
 
     const QRect buttonRect((panel.width() - 140) / 2, top, 140, 43);
     if (slots_) {

@@ -20,6 +20,8 @@ public:
     CCameraPwdPage(QWidget* overlay, const PopupParams& params);
 
     static constexpr QRect kPanel{180, 170, 500, 270};
+    // Room for a third line of error: the rule's words run that long in several languages.
+    static constexpr int kErrorExtra = 16;
 
     QLineEdit* PasswordBox() const { return password_; }
     CAmbelButton* ApplyButton() const { return apply_; }
