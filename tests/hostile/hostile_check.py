@@ -147,12 +147,15 @@ def parallel64(work):
     took = {r["address"] for r in state()["recorders"] if r["password"] == SITE_PASSWORD}
     done = {e["address"] for e in entries if e["steps"]["password"]["status"] == "done"}
     check("64 recorders in the report", len(entries) == 64, len(entries))
-    # How many get through depends on how fast one simulator answers 64 at once (a sanitizer
-    # build is slow enough to miss the login probe's timer for some); what must hold is that
-    # the late answers were met and the report tells each recorder's truth.
     check("recorders took the password behind late answers", len(took) >= 1, len(took))
-    check("the report says so for each, no more no less", done == took,
-          sorted(took ^ done))
+    # On a loaded machine some answers may still miss their timers. Then the report must not
+    # guess: never "done" for one that did not take it, never "did not take" for one that did.
+    check("no recorder reported done that did not take the password", done <= took,
+          sorted(done - took))
+    why = {e["address"]: e["steps"]["password"].get("why", "") for e in entries}
+    wrong = [(a, why[a]) for a in sorted(took - done) if not why[a].startswith("no answer")]
+    check("one that took it unconfirmed is reported unanswered, not refused", not wrong, wrong[:4])
+    print("     %d of 64 confirmed" % len(done), flush=True)
 
 
 def conflicts(work):

@@ -288,10 +288,16 @@ RecorderProvisioning::Outcome RecorderProvisioning::Password(std::stop_token sto
         CommandChannel check;
         const PasswordJobResult taken = RunPasswordJob(PasswordMode::Enter, address_, mac_, "admin",
                                                        plan_.adminPassword, search_, check, stop);
+        const bool silent = check.State() == CHANNEL_TIMEOUT;
         check.CloseChannel();
         if (taken.outcome == 0)
             return {StepStatus::Done, "admin password set (its answer came late; the recorder "
                                       "accepts the new one)"};
+        // Not confirmed either way: failed, since nothing says it holds the plan's password, but
+        // not "did not take", which may be false and would send someone to reset a good recorder.
+        if (silent)
+            return {StepStatus::Failed, "no answer whether the recorder took the new password; "
+                                        "try the plan's password, then a blank one"};
     }
     if (r.error == PasswordJobError::Unreachable)
         return {StepStatus::Failed, "the recorder could not be addressed", true};
