@@ -41,24 +41,31 @@ TimeZoneLoad LoadTimeZones(const RecorderLogin& login, int language, std::stop_t
     return load;
 }
 
-TimeZoneSave SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_token stop) {
+TimeZoneSaveResult SaveTimeZone(const RecorderLogin& login, int zoneNumber,
+                                std::stop_token stop) {
     HttpGet http;
     std::stop_callback closeOnStop(stop, [&http] { http.Close(); });
     if (!ConnectTo(http, login, stop))
-        return TimeZoneSave::Failed;
+        return {TimeZoneSave::Failed, "no answer", true};
     const DeviceReply reply = FetchDeviceReply(
         http, "/config/datetime?timezone=" + std::to_string(zoneNumber), kListCapacity);
     FetchReply(http, "/config/manrecord?record=1", kListCapacity); // its answer tells nothing
     if (reply.status == 400)
-        return TimeZoneSave::Refused;
+        return {TimeZoneSave::Refused, reply.Why()};
     if (!reply.Done())
-        return TimeZoneSave::Failed;
+        return {TimeZoneSave::Failed, reply.Why(), reply.status == 0};
     // Saved means the recorder now reports that zone, not that it answered the write.
-    const auto settings = FetchReply(http, "/config/datetime", kListCapacity);
-    if (!settings)
-        return TimeZoneSave::Failed;
-    ReplyParser parser(*settings);
+    const DeviceReply settings = FetchDeviceReply(http, "/config/datetime", kListCapacity);
+    if (!settings.Done())
+        return {TimeZoneSave::Failed, "read back: " + settings.Why(), settings.status == 0};
+    ReplyParser parser(settings.body);
     parser.SplitPairs("\r\n");
-    return parser.Value("timezone") == std::to_string(zoneNumber) ? TimeZoneSave::Saved
-                                                                 : TimeZoneSave::Failed;
+    const std::string now = parser.Value("timezone");
+    if (now == std::to_string(zoneNumber))
+        return {TimeZoneSave::Saved, {}};
+    // Only a short number is echoed: the text is the recorder's, and ends up in messages.
+    const bool number = !now.empty() && now.size() <= 4 &&
+                        now.find_first_not_of("0123456789") == std::string::npos;
+    return {TimeZoneSave::Failed,
+            "the recorder answered, then read back " + (number ? "zone " + now : "no zone")};
 }

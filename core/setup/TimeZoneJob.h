@@ -25,6 +25,14 @@ enum class TimeZoneSave {
     Failed,  // no answer, another error, or the zone did not read back
 };
 
+struct TimeZoneSaveResult {
+    TimeZoneSave outcome = TimeZoneSave::Failed;
+    // Unless saved, what went wrong, in the words DeviceReply::Why uses: "no answer", the
+    // status line the recorder answered, or the zone it reads back instead.
+    std::string why;
+    bool silent = false; // no reply at all, to the write or to the read-back
+};
+
 // Sets the zone by its 1-based number, then asks for manual recording, which the recorder wants
 // after every attempt whatever the first answer was; then reads the settings back.
-TimeZoneSave SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_token stop);
+TimeZoneSaveResult SaveTimeZone(const RecorderLogin& login, int zoneNumber, std::stop_token stop);

@@ -59,8 +59,8 @@ cat "$out" >>"$all"
 
 : >"$out"
 check "a refused step fails the play" 2 "$(playbook "$here/refused.yml")"
-check "the failure names the step" 1 \
-  "$(grep -c '"msg": "[0-9]* step(s) failed or did not run: 10.77.0.62 time_zone: failed' "$out" |
+check "the failure names the step and what the recorder answered" 1 \
+  "$(grep -c '"msg": "[0-9]* step(s) failed or did not run: 10.77.0.62 time_zone: failed: writing zone 24 [^;]*500 Internal Server Error' "$out" |
      sed 's/^[1-9][0-9]*$/1/')"
 cat "$out" >>"$all"
 

@@ -55,7 +55,8 @@ TEST_F(TimeZoneJobTest, LoadFailsWhenEitherRequestFails) {
 }
 
 // Manual recording is asked for after every answer; "saved" comes only from the settings read
-// back afterwards, never from the write's own answer.
+// back afterwards, never from the write's own answer. What went wrong is kept for the message,
+// and only silence counts as silence.
 TEST_F(TimeZoneJobTest, SaveIsJudgedByTheStatusAndTheReadBack) {
     const std::string kSettings = "/config/datetime";
     struct {
@@ -64,14 +65,19 @@ TEST_F(TimeZoneJobTest, SaveIsJudgedByTheStatusAndTheReadBack) {
         ScriptedRecorder::Reply reply;
         const char* readBack; // nullptr: not asked for
         TimeZoneSave result;
+        const char* why;
+        bool silent;
     } cases[] = {
-        {"taken", 24, {200, "timezone=24\r\n"}, "timezone=24\r\n", TimeZoneSave::Saved},
+        {"taken", 24, {200, "timezone=24\r\n"}, "timezone=24\r\n", TimeZoneSave::Saved, "", false},
         {"answered but kept the old zone", 24, {200, "timezone=24\r\n"}, "timezone=21\r\n",
-         TimeZoneSave::Failed},
-        {"refused", 0, {400, "400 Bad Request"}, nullptr, TimeZoneSave::Refused},
-        {"conflict", 5, {409, ""}, nullptr, TimeZoneSave::Failed},
-        {"server error", 5, {500, "500 Internal Server Error"}, nullptr, TimeZoneSave::Failed},
-        {"redirect", 5, {302, ""}, nullptr, TimeZoneSave::Failed},
+         TimeZoneSave::Failed, "the recorder answered, then read back zone 21", false},
+        {"read back a zone that is no number", 24, {200, ""}, "timezone=\x1b[2Jx\r\n",
+         TimeZoneSave::Failed, "the recorder answered, then read back no zone", false},
+        {"refused", 0, {400, "400 Bad Request"}, nullptr, TimeZoneSave::Refused, "400", false},
+        {"conflict", 5, {409, ""}, nullptr, TimeZoneSave::Failed, "409", false},
+        {"server error", 5, {500, "500 Internal Server Error"}, nullptr, TimeZoneSave::Failed,
+         "answered \"HTTP/1.1 500", false},
+        {"redirect", 5, {302, ""}, nullptr, TimeZoneSave::Failed, "302", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,12 +87,27 @@ TEST_F(TimeZoneJobTest, SaveIsJudgedByTheStatusAndTheReadBack) {
         r.Answer("/config/manrecord?record=1", {{200, "record=1"}});
         if (c.readBack)
             r.Answer(kSettings, {{200, c.readBack}});
-        EXPECT_EQ(SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {}), c.result);
+        const TimeZoneSaveResult saved = SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {});
+        EXPECT_EQ(saved.outcome, c.result);
+        EXPECT_NE(saved.why.find(c.why), std::string::npos) << saved.why;
+        EXPECT_EQ(saved.why.empty(), c.result == TimeZoneSave::Saved);
+        EXPECT_EQ(saved.silent, c.silent);
         std::vector<std::string> expected = {set, "/config/manrecord?record=1"};
         if (c.readBack)
             expected.push_back(kSettings);
         EXPECT_EQ(r.Targets(), expected);
     }
+}
+
+TEST_F(TimeZoneJobTest, SaveToARecorderThatIsGoneIsSilence) {
+    int port = 0;
+    {
+        ScriptedRecorder gone;
+        port = gone.Port();
+    }
+    const TimeZoneSaveResult saved = SaveTimeZone({"127.0.0.1", port, "admin", "x"}, 5, {});
+    EXPECT_EQ(saved.outcome, TimeZoneSave::Failed);
+    EXPECT_TRUE(saved.silent) << saved.why;
 }
 
 // A list or settings reply with an error status or a redirect is no list: the load fails

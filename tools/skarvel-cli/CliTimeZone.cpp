@@ -43,7 +43,8 @@ int CliTimeZone(int argc, char** argv) {
     }
     if (set >= 0) {
         const Deadline deadline(bounds::kZoneSave);
-        switch (SaveTimeZone(args.login, set, deadline.Token())) {
+        const TimeZoneSaveResult saved = SaveTimeZone(args.login, set, deadline.Token());
+        switch (saved.outcome) {
         case TimeZoneSave::Saved: // the recorder's own answer, not our request
             std::printf("zone %d set\n", set);
             return 0;
@@ -51,11 +52,15 @@ int CliTimeZone(int argc, char** argv) {
             std::printf("refused: 400 Bad Request\n");
             return 1;
         case TimeZoneSave::Failed:
+            break;
+        }
+        if (saved.silent || deadline.Passed()) {
             std::fprintf(stderr, "skarvel-cli timezone: no answer from %s%s\n",
                          args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
             return 2;
         }
-        return 2;
+        std::printf("not set: %s\n", EscapeForTerminal(saved.why).c_str());
+        return 1;
     }
     const Deadline deadline(bounds::kZoneList);
     const TimeZoneLoad load = LoadTimeZones(args.login, language, deadline.Token());

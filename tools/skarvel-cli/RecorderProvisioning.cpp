@@ -329,7 +329,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
         return {StepStatus::Planned, "set " + name};
     SetDetail("writing " + name);
     const Deadline saveDeadline(bounds::kZoneSave, stop);
-    switch (SaveTimeZone(login_, wanted, saveDeadline.Token())) {
+    const TimeZoneSaveResult saved = SaveTimeZone(login_, wanted, saveDeadline.Token());
+    switch (saved.outcome) {
     case TimeZoneSave::Saved:
         return {StepStatus::Done, name};
     case TimeZoneSave::Refused:
@@ -337,7 +338,11 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
     case TimeZoneSave::Failed:
         break;
     }
-    return {StepStatus::Failed, "no answer while writing " + name, true};
+    if (saveDeadline.Passed())
+        return {StepStatus::Failed, "no answer within 12 s while writing " + name, true};
+    // Only silence means the recorder stopped answering; an error status or another zone read
+    // back is this step's failure, and the later steps may still go on.
+    return {StepStatus::Failed, "writing " + name + ": " + saved.why, saved.silent};
 }
 
 RecorderProvisioning::Outcome RecorderProvisioning::Disks(std::stop_token stop) {

@@ -131,13 +131,14 @@ void CNvrTimeZoneDlg::OnNext() {
     }
     ShowError({});
     busy_ = true;
-    const TimeZoneSave saved = RunBehindWaitingPanel(
+    const TimeZoneSaveResult saved = RunBehindWaitingPanel(
         this, UiText("Waiting", "Waiting"), kWaitTicks,
         [login = login_, zone = zoneNumber_](std::stop_token stop) {
             return SaveTimeZone(login, zone, stop);
         });
     busy_ = false;
-    switch (saved) {
+    saveWhy_ = QString::fromStdString(saved.why);
+    switch (saved.outcome) {
     case TimeZoneSave::Saved:
         Host()->Data().timeZoneSet = zone_->ItemText(zone_->CurSel()).toStdString();
         PostToHost(WM_WIZ_STORAGE_WATCH, 0);
@@ -165,7 +166,8 @@ bool CNvrTimeZoneDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) 
         const auto failure = static_cast<Failure>(wParam);
         ShowPopup(POPUP_ERROR, FailurePopup(failure, failure == Failure::ZoneRefused
                                                          ? QStringLiteral("400 Bad Request")
-                                                         : QString()));
+                                                     : failure == Failure::ZoneNotSaved ? saveWhy_
+                                                                                         : QString()));
         return true;
     }
     default:

@@ -42,6 +42,7 @@ private:
     CAmbelButton* next_;
     int loadTimer_ = 0;
     int zoneNumber_ = -1;
+    QString saveWhy_; // what the recorder answered to the last failed save, for Details
     bool busy_ = false;
     bool loaded_ = false;
 };
