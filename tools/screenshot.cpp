@@ -19,6 +19,7 @@
 // scale factor (QT_SCALE_FACTOR) before the application starts, so every widget and picture is
 // drawn at that device pixel ratio. --report prints, per picture file, the artwork not drawn at
 // that ratio ("BLURRY ...") and the texts that do not fit their boxes ("CLIPPED ...").
+#include "core/lang/Languages.h"
 #include "ui/pages/CameraPasswordSlots.h"
 #include "ui/app/AboutDlg.h"
 #include "ui/app/InterDialog.h"
@@ -162,6 +163,17 @@ bool Render(const Shot& shot, const QString& out) {
 
 int IntArg(const char* v) { return v ? std::atoi(v) : 0; }
 
+// --lang takes the home page's index (0 to 21) or the language's code ("de", "jp", "zh_TW"); a
+// value that names none ends the run instead of quietly shooting English.
+int LanguageArg(const char* v) {
+    for (int i = 0; v && i < kLanguageCount; ++i)
+        if (std::to_string(i) == v || !std::strcmp(LanguageAt(i).code, v))
+            return i;
+    std::fprintf(stderr, "--lang wants 0 to %d or a language code (de, jp, zh_TW, ...), not \"%s\"\n",
+                 kLanguageCount - 1, v ? v : "");
+    std::exit(2);
+}
+
 // The value of --scale, checked before Qt starts; empty when not given. Exits on a bad value.
 std::string ScaleArgument(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -206,7 +218,7 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(a, "--popup")) {
             shot.popup = IntArg(v), ++i;
         } else if (!std::strcmp(a, "--lang")) {
-            shot.lang = IntArg(v), ++i;
+            shot.lang = LanguageArg(v), ++i;
         } else if (!std::strcmp(a, "--out") && v) {
             out = QString::fromLocal8Bit(v), ++i;
         } else if (!std::strcmp(a, "--all") && v) {
@@ -241,7 +253,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: %s [--page N] [--popup KIND [--number1 N] [--number2 N] "
-                         "[--text T] [--detail T] [--failure N] [--details-open] [--camera NAME] | --about | --waiting] [--lang L] [--window] "
+                         "[--text T] [--detail T] [--failure N] [--details-open] [--camera NAME] | --about | --waiting] [--lang N|CODE] [--window] "
                          "[--scale F] [--report] [--out FILE.png | --all DIR]\n",
                          argv[0]);
             return 2;
