@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <atomic>
+
 #include <tuple>
 
 #include <cstdlib>
@@ -141,6 +145,7 @@ TEST_F(SummaryPageTest, GoToNvrOpensTheRecorderAndTellsWhenItCannot) {
     CSummaryDlg* page = Show();
     ASSERT_NE(page, nullptr);
     page->GoButton()->click();
+    QTRY_VERIFY(!page->Opening());
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].toString(), "http://10.77.0.10/");
     EXPECT_EQ(host_->ShownPage(), page); // the wizard stays
@@ -148,8 +153,38 @@ TEST_F(SummaryPageTest, GoToNvrOpensTheRecorderAndTellsWhenItCannot) {
     PopupBroker::SetAnswer(POPUP_ERROR, {});
     opens_ = false;
     page->GoButton()->click();
-    ASSERT_EQ(PopupBroker::Requests().size(), 1u);
+    QTRY_COMPARE(PopupBroker::Requests().size(), size_t(1));
     EXPECT_EQ(PopupBroker::Requests()[0].kind, POPUP_ERROR);
+    EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("http://10.77.0.10/"));
+}
+
+// The opener takes its time (xdg-open's watch): the page waits for it off the UI thread, and a
+// second press meanwhile opens nothing more.
+TEST_F(SummaryPageTest, GoToNvrWaitsForTheBrowserWithoutHoldingTheWindow) {
+    std::atomic<int> calls{0};
+    std::atomic<bool> release{false};
+    struct Release { // a failed check must not leave the page's worker waiting forever
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } releaseOnExit{release};
+    CSummaryDlg::SetUrlOpener([&](const QUrl&) {
+        ++calls;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return false;
+    });
+    PopupBroker::SetAnswer(POPUP_ERROR, {});
+    CSummaryDlg* page = Show();
+    ASSERT_NE(page, nullptr);
+    page->GoButton()->click(); // returns although the opener has not answered
+    QTRY_COMPARE(calls.load(), 1);
+    EXPECT_TRUE(page->Opening());
+    page->GoButton()->click();
+    QTest::qWait(50);
+    EXPECT_TRUE(PopupBroker::Requests().empty());
+    release = true;
+    QTRY_COMPARE(PopupBroker::Requests().size(), size_t(1));
+    EXPECT_EQ(calls.load(), 1);
     EXPECT_TRUE(PopupBroker::Requests()[0].params.text1.contains("http://10.77.0.10/"));
 }
 
@@ -180,6 +215,8 @@ TEST_F(SummaryPageTest, GoToNvrWithoutABrowserLeavesTheAddressToCopy) {
         CSummaryDlg* page = Show();
         ASSERT_NE(page, nullptr);
         page->GoButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->Opening(), 5000);
+        QCoreApplication::processEvents(); // the opener's verdict, posted to the page
         std::stringstream asked;
         asked << std::ifstream(home_ + "/asked").rdbuf();
         EXPECT_EQ(asked.str(), "http://10.77.0.10/") << c.opener;

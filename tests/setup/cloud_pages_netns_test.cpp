@@ -145,6 +145,7 @@ TEST_F(CloudPagesNetns, SignUpRegistersThenTheSummaryHandsOver) {
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->TableTexts().contains("page+new@example.com"));
     QTest::mouseClick(summary->GoButton(), Qt::LeftButton);
+    QTRY_VERIFY(!summary->Opening());
     ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].toString(), "http://10.77.0.40/");
 

@@ -8,6 +8,7 @@
 #include "core/wizard/Messages.h"
 #include "core/wizard/PopupKinds.h"
 #include "ui/app/UiText.h"
+#include "ui/app/WizMessage.h"
 #include "ui/controls/AmbelButton.h"
 #include "ui/controls/AmbelStatic.h"
 #include "ui/controls/AmbelStatic2.h"
@@ -41,6 +42,7 @@ bool OpenInBrowser(const QUrl& url) {
 }
 
 constexpr int kSummaryButtonTop = 586;
+constexpr int kMsgOpenEnded = WM_USER + 240; // wParam: 1 when a browser took the address
 CSummaryDlg::UrlOpener& Opener() {
     static CSummaryDlg::UrlOpener opener = OpenInBrowser;
     return opener;
@@ -219,16 +221,7 @@ QUrl CSummaryDlg::RecorderUrl() const {
 
 void CSummaryDlg::OnControl(int id) {
     if (id == IDC_GO_TO_NVR) {
-        const QUrl url = RecorderUrl();
-        if (!url.isValid() || url.host().isEmpty() || !Opener()(url)) {
-            // The address stays at hand: on the clipboard and in the message.
-            QGuiApplication::clipboard()->setText(url.toString());
-            PopupParams error;
-            error.text1 = UiText("Summary_05", "The browser could not be started:") + " " +
-                          url.toString() + "\n" +
-                          UiText("desk_01", "The address has been copied to the clipboard.");
-            ShowPopup(POPUP_ERROR, error);
-        }
+        OpenRecorderPage();
         return;
     }
     if (id == IDC_FINISH) {
@@ -236,6 +229,39 @@ void CSummaryDlg::OnControl(int id) {
         return;
     }
     CWizardPage::OnControl(id);
+}
+
+// The opener may take its whole watch (1.5 s) to tell whether a browser started: it runs on a
+// worker, so the window keeps painting and answering. A second press meanwhile starts nothing.
+void CSummaryDlg::OpenRecorderPage() {
+    const QUrl url = RecorderUrl();
+    if (!url.isValid() || url.host().isEmpty())
+        return TellNotOpened(url);
+    if (opening_.Running())
+        return;
+    opening_.Start([this, url](std::stop_token) {
+        const bool opened = Opener()(url);
+        PostWizMessage(this, kMsgOpenEnded, opened ? 1 : 0);
+    });
+}
+
+void CSummaryDlg::TellNotOpened(const QUrl& url) {
+    // The address stays at hand: on the clipboard and in the message.
+    QGuiApplication::clipboard()->setText(url.toString());
+    PopupParams error;
+    error.text1 = UiText("Summary_05", "The browser could not be started:") + " " +
+                  url.toString() + "\n" +
+                  UiText("desk_01", "The address has been copied to the clipboard.");
+    ShowPopup(POPUP_ERROR, error);
+}
+
+bool CSummaryDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
+    if (message != kMsgOpenEnded)
+        return CWizardPage::OnWizMessage(message, wParam, lParam);
+    opening_.Join();
+    if (!wParam)
+        TellNotOpened(RecorderUrl());
+    return true;
 }
 
 void CSummaryDlg::OnFinish() {

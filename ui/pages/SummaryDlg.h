@@ -6,6 +6,7 @@
 // "X" ends it without one.
 #pragma once
 
+#include "core/platform/Worker.h"
 #include "core/setup/SummaryText.h"
 #include "ui/pages/WizardPage.h"
 
@@ -51,12 +52,17 @@ public:
     void SaveSummary();
     // The recorder's web address: http://ADDRESS[:PORT]/.
     QUrl RecorderUrl() const;
+    // True while GO TO NVR waits to learn whether the browser started (off the UI thread).
+    bool Opening() const { return opening_.Running(); }
 
 protected:
     void OnControl(int id) override;
+    bool OnWizMessage(int message, qintptr wParam, qintptr lParam) override;
 
 private:
     void OnFinish();
+    void OpenRecorderPage();
+    void TellNotOpened(const QUrl& url);
 
     QScrollArea* table_;
     CAmbelButton* go_;
@@ -68,4 +74,5 @@ private:
     std::vector<std::pair<QLabel*, QString>> secrets_; // masked labels and their values
     std::vector<QLabel*> texts_; // headings, labels and values in order
     int httpPort_ = 80;
+    Worker opening_; // last, so it is joined before the widgets it posts to go
 };
