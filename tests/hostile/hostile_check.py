@@ -155,6 +155,8 @@ def parallel64(work):
     why = {e["address"]: e["steps"]["password"].get("why", "") for e in entries}
     wrong = [(a, why[a]) for a in sorted(took - done) if not why[a].startswith("no answer")]
     check("one that took it unconfirmed is reported unanswered, not refused", not wrong, wrong[:4])
+    late = [a for a in done if "its answer came late" in why[a]]
+    check("the late answers were met: some confirmed with the new password", late, len(done))
     print("     %d of 64 confirmed" % len(done), flush=True)
 
 
