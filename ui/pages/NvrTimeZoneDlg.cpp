@@ -164,10 +164,12 @@ bool CNvrTimeZoneDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) 
     case kMsgExchangeFailed: {
         // The status line is the only thing the recorder says when it refuses a zone.
         const auto failure = static_cast<Failure>(wParam);
-        ShowPopup(POPUP_ERROR, FailurePopup(failure, failure == Failure::ZoneRefused
-                                                         ? QStringLiteral("400 Bad Request")
-                                                     : failure == Failure::ZoneNotSaved ? saveWhy_
-                                                                                         : QString()));
+        QString detail;
+        if (failure == Failure::ZoneRefused)
+            detail = QStringLiteral("400 Bad Request");
+        else if (failure == Failure::ZoneNotSaved)
+            detail = saveWhy_; // no answer, another status, or another zone read back
+        ShowPopup(POPUP_ERROR, FailurePopup(failure, detail));
         return true;
     }
     default:
