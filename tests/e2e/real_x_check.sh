@@ -2,7 +2,8 @@
 # The wizard program itself under a virtual X server (Xvfb) with real X input from xdotool, from
 # START to the password page and through it, then a double-click into the RAID page: what only a
 # real window shows (the shaped window taking clicks, keyboard focus landing in the fields,
-# typing reaching them, a real double-click across a page change) is covered here.
+# typing reaching them, a real double-click across a page change, the desktop's opener started
+# by GO TO NVR) is covered here.
 # Runs inside scripts/netns (SKARVEL_SIM_STATE); the recorder of demo.json takes the password.
 #   real_x_check.sh SKARVEL_BINARY OUT_FOLDER
 set -euo pipefail
@@ -66,6 +67,12 @@ wait_for() { # seconds, description, command...
 
 export HOME="$work/home" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME"
+# The desktop's opener, standing in for xdg-open on a machine with no browser registered: it
+# notes the address, takes a second as a real one may, and ends with xdg-open's "no program".
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/opened"\nsleep 1\nexit 3\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 unset XDG_DESKTOP_DIR XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
 # The wizard says when its home page has been painted: clicks before that would be lost on a
 # machine busy with other runs.
@@ -151,6 +158,17 @@ if ls "$HOME"/Desktop/*.desktop >/dev/null 2>&1; then
   fail "a double-click on the cloud page's Next wrote the desktop shortcut"
 fi
 xwd -id "$window" -silent -out "$out/real-x-summary.xwd" || true
+# GO TO NVR with no browser: the opener gets the recorder's address; while it runs the window
+# keeps working, so a second press is taken and starts nothing more; then the address is shown.
+opened_once() { [ -s "$work/opened" ]; }
+click 302 607
+click 302 607
+wait_for 10 "GO TO NVR to start the opener" opened_once
+sleep 2
+[ "$(cat "$work/opened")" = "http://10.77.0.10/" ] || fail "the opener was given [$(cat "$work/opened")]"
+kill -0 "$wizard_pid" || fail "GO TO NVR ended the wizard"
+xwd -id "$window" -silent -out "$out/real-x-go-to-nvr.xwd" || true
 echo "real-X run: START to the summary with X input; the recorder took the typed password;"
 echo "  a double-click on the disk page's Next showed the RAID page and formatted nothing;"
-echo "  a double-click on the cloud page's Next showed the summary and did not finish"
+echo "  a double-click on the cloud page's Next showed the summary and did not finish;"
+echo "  GO TO NVR, pressed twice, gave the recorder's address to the opener once"

@@ -249,7 +249,8 @@ void CSummaryDlg::TellNotOpened(const QUrl& url) {
     // The address stays at hand: on the clipboard and in the message.
     QGuiApplication::clipboard()->setText(url.toString());
     PopupParams error;
-    error.text1 = UiText("Summary_05", "The browser could not be started:") + " " +
+    // The address on a line of its own: wrapped inside a sentence it breaks after "http://".
+    error.text1 = UiText("Summary_05", "The browser could not be started:") + "\n" +
                   url.toString() + "\n" +
                   UiText("desk_01", "The address has been copied to the clipboard.");
     ShowPopup(POPUP_ERROR, error);
