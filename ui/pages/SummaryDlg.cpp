@@ -259,7 +259,8 @@ void CSummaryDlg::TellNotOpened(const QUrl& url) {
 bool CSummaryDlg::OnWizMessage(int message, qintptr wParam, qintptr lParam) {
     if (message != kMsgOpenEnded)
         return CWizardPage::OnWizMessage(message, wParam, lParam);
-    opening_.Join();
+    // No join here: a press handled before this message may already run the next opener.
+    // Start and the destructor join what has ended.
     if (!wParam)
         TellNotOpened(RecorderUrl());
     return true;
