@@ -13,3 +13,8 @@ Deadline::~Deadline() {
     timer_.Cancel();
     forward_.reset();
 }
+
+std::string Deadline::BoundText() const {
+    const auto ms = bound_.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 #include "core/platform/OneShotTimer.h"
 
@@ -27,6 +28,8 @@ public:
     // The time ran out (not only the outer stop).
     bool Passed() const { return passed_.load(std::memory_order_acquire); }
     std::chrono::milliseconds Bound() const { return bound_; }
+    // The bound as people read it in messages: "12 s" (or "250 ms" when not whole seconds).
+    std::string BoundText() const;
 
 private:
     std::chrono::milliseconds bound_;

@@ -167,7 +167,8 @@ int CliSnapshot(int argc, char** argv) {
     const auto picture = ReadSnapshot(http, deadline.Token());
     if (!picture) {
         std::fprintf(stderr, "skarvel-cli snapshot: no whole picture from %s%s (%s)\n",
-                     camera.host.c_str(), deadline.Passed() ? " within 12 s" : "",
+                     camera.host.c_str(),
+                     deadline.Passed() ? (" within " + deadline.BoundText()).c_str() : "",
                      EscapeForTerminal(http.StatusLine()).c_str());
         return kRefused;
     }

@@ -56,7 +56,8 @@ int CliTimeZone(int argc, char** argv) {
         }
         if (saved.silent || deadline.Passed()) {
             std::fprintf(stderr, "skarvel-cli timezone: no answer from %s%s\n",
-                         args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
+                         args.login.host.c_str(),
+                         deadline.Passed() ? (" within " + deadline.BoundText()).c_str() : "");
             return 2;
         }
         std::printf("not set: %s\n", EscapeForTerminal(saved.why).c_str());
@@ -66,7 +67,8 @@ int CliTimeZone(int argc, char** argv) {
     const TimeZoneLoad load = LoadTimeZones(args.login, language, deadline.Token());
     if (!load.ok) {
         std::fprintf(stderr, "skarvel-cli timezone: no zone list from %s%s\n",
-                     args.login.host.c_str(), deadline.Passed() ? " within 12 s" : "");
+                     args.login.host.c_str(),
+                     deadline.Passed() ? (" within " + deadline.BoundText()).c_str() : "");
         return 2;
     }
     // An answer without a single zone (a redirect's page, an empty list) lists nothing to choose.

@@ -313,7 +313,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
     const TimeZoneLoad load = LoadTimeZones(login_, plan_.zoneLanguage, listDeadline.Token());
     if (!load.ok)
         return {StepStatus::Failed,
-                listDeadline.Passed() ? "no zone list within 12 s" : "no answer to the zone list",
+                listDeadline.Passed() ? "no zone list within " + listDeadline.BoundText()
+                                      : "no answer to the zone list",
                 true};
     if (load.zones.empty())
         return {StepStatus::Failed, "the recorder answered without a zone list"};
@@ -339,7 +340,8 @@ RecorderProvisioning::Outcome RecorderProvisioning::TimeZone(std::stop_token sto
         break;
     }
     if (saveDeadline.Passed())
-        return {StepStatus::Failed, "no answer within 12 s while writing " + name, true};
+        return {StepStatus::Failed,
+                "no answer within " + saveDeadline.BoundText() + " while writing " + name, true};
     // Only silence means the recorder stopped answering; an error status or another zone read
     // back is this step's failure, and the later steps may still go on.
     return {StepStatus::Failed, "writing " + name + ": " + saved.why, saved.silent};
