@@ -20,16 +20,13 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <atomic>
-
-#include <tuple>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 namespace {
 namespace fs = std::filesystem;

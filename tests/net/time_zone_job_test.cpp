@@ -87,7 +87,8 @@ TEST_F(TimeZoneJobTest, SaveIsJudgedByTheStatusAndTheReadBack) {
         r.Answer("/config/manrecord?record=1", {{200, "record=1"}});
         if (c.readBack)
             r.Answer(kSettings, {{200, c.readBack}});
-        const TimeZoneSaveResult saved = SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {});
+        const TimeZoneSaveResult saved =
+            SaveTimeZone({"127.0.0.1", r.Port(), "admin", "x"}, c.zone, {});
         EXPECT_EQ(saved.outcome, c.result);
         EXPECT_NE(saved.why.find(c.why), std::string::npos) << saved.why;
         EXPECT_EQ(saved.why.empty(), c.result == TimeZoneSave::Saved);
